@@ -181,8 +181,9 @@ LRESULT DispatchMessageW(const MSG* message) {
   return result;
 }
 
-void RunModalLoop(const std::function<bool()>& finished) {
+bool RunModalLoop(const std::function<bool()>& finished) {
   MSG message;
+  bool ended = true;
   while (!finished()) {
     if (!NextMessage(&message)) {
       if (!finished()) WaitForWork();
@@ -190,10 +191,12 @@ void RunModalLoop(const std::function<bool()>& finished) {
     }
     if (message.message == WM_QUIT) {
       PostQuitMessage(static_cast<int>(message.wParam));
+      ended = false;
       break;
     }
     DispatchMessageW(&message);
   }
   // The loop below looks at what came meanwhile.
   WakeMessageLoop();
+  return ended;
 }

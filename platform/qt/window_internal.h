@@ -84,9 +84,12 @@ void QueueLoopCall(std::function<void()> call);
 // Ends the current wait of the innermost message loop so it looks again.
 void WakeMessageLoop();
 // A modal loop: dispatches messages (without accelerators) until `finished`
-// returns true, which is checked after every message and wake-up. Ends
-// early on a quit message, which stays for the outer loop.
-void RunModalLoop(const std::function<bool()>& finished);
+// returns true, which is checked after every message and wake-up, and then
+// returns true. It returns false when the program is closing or quitting
+// (see window.h): the caller ends its box or dialog with the answer that
+// changes nothing (IDCANCEL for a dialog). A quit message stays for the
+// outer loop.
+bool RunModalLoop(const std::function<bool()>& finished);
 
 // Single instance (single_instance.cpp).
 HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title);
