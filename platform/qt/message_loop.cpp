@@ -200,3 +200,6 @@ bool RunModalLoop(const std::function<bool()>& finished) {
   WakeMessageLoop();
   return ended;
 }
+
+// Stub until closing requests are tracked.
+bool ClosingRequested() { return false; }

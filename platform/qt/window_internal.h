@@ -90,6 +90,9 @@ void WakeMessageLoop();
 // changes nothing (IDCANCEL for a dialog). A quit message stays for the
 // outer loop.
 bool RunModalLoop(const std::function<bool()>& finished);
+// True once the program has been asked to close: no box or dialog opens
+// then.
+bool ClosingRequested();
 
 // Single instance (single_instance.cpp).
 HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title);
