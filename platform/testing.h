@@ -3,6 +3,7 @@
 // user would see. For tests only (library kestro_platform_testing).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/types.h"
@@ -15,7 +16,9 @@ constexpr KeyModifiers operator|(KeyModifiers a, KeyModifiers b) {
 // Presses and releases a key (a VK_ code) in the window, or in the menu
 // that is open, if one is.
 void TestPressKey(HWND window, WPARAM virtualKey, KeyModifiers modifiers = KeyModifiers::None);
-// A left-button click (press and release) at client coordinates.
+// A left-button click (press and release) at client coordinates. On a
+// shown window it comes through the desktop, so a window that a modal box
+// or dialog blocks does not get it.
 void TestClick(HWND window, int x, int y);
 // Turns the mouse wheel over the client area; positive notches scroll up.
 void TestTurnWheel(HWND window, int notches);
@@ -26,6 +29,19 @@ void TestScroll(HWND window, ScrollGesture gesture);
 // Drags the scroll bar's thumb to the positions given, then lets go.
 void TestDragThumb(HWND window, int firstPosition, int lastPosition);
 bool TestScrollBarShown(HWND window);
+
+// Runs `call` once, `milliseconds` from now, inside whichever message loop
+// is waiting then (the reader's, or the modal loop of a dialog or a box), as
+// the desktop's input arrives. Tests drive a modal dialog this way.
+void TestRunLater(int milliseconds, std::function<void()> call);
+// The "OK" button of a dialog's caption strip: a click on it, whether it
+// is shown.
+void TestClickCaptionOk(HWND dialog);
+bool TestCaptionOkShown(HWND dialog);
+// Saves what the window's top-level window shows as a PNG file: on a
+// display server the screen's pixels there (what covers it included), else
+// its widgets drawn afresh. False when nothing could be saved.
+bool TestSaveScreenshot(HWND window, const std::string& path);
 
 // The desktop's close button of a top-level window.
 void TestPressCloseButton(HWND window);

@@ -3,6 +3,7 @@
 #include "platform/commandbar.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "res/dialog_resources.h"
 
 // The images, embedded from res/images/ at build time.
 extern const unsigned char kToolbarImage[], kIconImage[], kPlusImage[], kMinusImage[],
@@ -84,4 +85,5 @@ void AddUiResources(std::vector<ResourceEntry>& table) {
   table.push_back(ImageEntry(RT_BITMAP, 202, kMinusImage, kMinusImage_size));
   table.push_back(ImageEntry(RT_BITMAP, 203, kDocumentImage, kDocumentImage_size));
   table.push_back(ImageEntry(RT_GROUP_ICON, 101, kIconImage, kIconImage_size));
+  AddDialogResources(table);
 }

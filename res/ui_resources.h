@@ -1,6 +1,6 @@
 // The program's own user-interface resources: menu 102, the menu-bar
 // resource 102, strings 302 and 303, accelerator table 3, bitmaps 114 and
-// 201-203, icon 101.
+// 201-203, icon 101, and the dialog templates (res/dialog_resources.h).
 #pragma once
 
 #include <vector>

@@ -143,8 +143,11 @@ bool HostWidget::LayOut() {
   const bool barShown = scrollBar_ != nullptr && !scrollBar_->isHidden();
   const int barWidth = barShown ? GetSystemMetrics(SM_CXVSCROLL) : 0;
   const int clientWidth = std::max(0, width() - barWidth);
-  client_->setGeometry(0, 0, clientWidth, height());
-  if (barShown) scrollBar_->setGeometry(clientWidth, 0, width() - clientWidth, height());
+  const bool stripShown = topStrip_ != nullptr && !topStrip_->isHidden();
+  const int top = stripShown ? std::min(height(), topStrip_->sizeHint().height()) : 0;
+  if (stripShown) topStrip_->setGeometry(0, 0, width(), top);
+  client_->setGeometry(0, top, clientWidth, height() - top);
+  if (barShown) scrollBar_->setGeometry(clientWidth, top, width() - clientWidth, height() - top);
   if (Window* record = LookUpWindow(handle_); record != nullptr && record->surface)
     FitSurface(*record->surface, client_->size(), devicePixelRatioF());
   return client_->size() != before;

@@ -22,6 +22,10 @@ class HostWidget : public QWidget {
   bool LayOut();
   // Tells the window its client size changed: invalidation, WM_SIZE.
   void NotifyResized();
+  // A strip along the top edge (a dialog's caption), above the client area
+  // and the scroll bar, as high as it asks to be while it is not hidden.
+  // `strip` is a child of the host; call LayOut after.
+  void SetTopStrip(QWidget* strip) { topStrip_ = strip; }
 
   // The scroll bar (SetScrollInfo / GetScrollInfo); false without one.
   bool SetScroll(const SCROLLINFO& info, bool redraw);
@@ -43,6 +47,7 @@ class HostWidget : public QWidget {
   HWND handle_;
   ClientWidget* client_;
   QScrollBar* scrollBar_ = nullptr;
+  QWidget* topStrip_ = nullptr;
   SCROLLINFO scroll_{sizeof(SCROLLINFO), SIF_ALL, 0, 100, 0, 0, 0};
   bool settingScroll_ = false;
   int lastTrack_ = 0;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/qt/resources_internal.h"
+
 namespace {
 const ResourceEntry* installedTable = nullptr;
 std::size_t installedCount = 0;
@@ -39,4 +41,10 @@ DWORD SizeofResource(HMODULE, HRSRC resource) {
 
 HGLOBAL LoadResource(HMODULE, HRSRC resource) {
   return resource == nullptr ? nullptr : Entry(resource)->data;
+}
+
+std::size_t ResourceSizeAt(const void* data) {
+  for (std::size_t i = 0; i < installedCount; ++i)
+    if (installedTable[i].data == data) return installedTable[i].size;
+  return 0;
 }

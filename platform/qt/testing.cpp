@@ -4,9 +4,13 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <map>
 #include <memory>
 
@@ -64,6 +68,22 @@ void DescribeMenu(const QMenu* menu, const QString& indent, QString& out) {
   }
 }
 
+// A click as the desktop delivers it, to a shown window; one that is not
+// shown gets it directly.
+void ClickThroughDesktop(QWidget* widget, QPoint position) {
+  QWindow* handle = widget->window()->windowHandle();
+  if (handle == nullptr || !widget->isVisible()) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, position);
+    return;
+  }
+  QTest::mouseClick(handle, Qt::LeftButton, {}, widget->mapTo(widget->window(), position));
+}
+
+QToolButton* CaptionOkOf(HWND dialog) {
+  const QWidget* top = TopLevelWidgetOf(dialog);
+  return top != nullptr ? top->findChild<QToolButton*>(QStringLiteral("CaptionOk")) : nullptr;
+}
+
 // The user types into the window in front; a desktop gives it back the
 // focus when a menu closes, which Qt's offscreen platform does not.
 void BringToFront(QWidget* widget) {
@@ -89,7 +109,7 @@ void TestPressKey(HWND window, WPARAM virtualKey, KeyModifiers modifiers) {
 }
 
 void TestClick(HWND window, int x, int y) {
-  if (QWidget* client = ClientOf(window)) QTest::mouseClick(client, Qt::LeftButton, {}, QPoint(x, y));
+  if (QWidget* client = ClientOf(window)) ClickThroughDesktop(client, QPoint(x, y));
 }
 
 void TestTurnWheel(HWND window, int notches) {
@@ -130,6 +150,31 @@ void TestDragThumb(HWND window, int firstPosition, int lastPosition) {
 bool TestScrollBarShown(HWND window) {
   const QScrollBar* bar = ScrollBarOf(window);
   return bar != nullptr && !bar->isHidden();
+}
+
+void TestRunLater(int milliseconds, std::function<void()> call) {
+  QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(call));
+}
+
+void TestClickCaptionOk(HWND dialog) {
+  if (QToolButton* ok = CaptionOkOf(dialog)) ClickThroughDesktop(ok, ok->rect().center());
+}
+
+bool TestCaptionOkShown(HWND dialog) {
+  const QToolButton* ok = CaptionOkOf(dialog);
+  return ok != nullptr && !ok->isHidden();
+}
+
+bool TestSaveScreenshot(HWND window, const std::string& path) {
+  QWidget* top = TopLevelWidgetOf(window);
+  if (top == nullptr) return false;
+  QPixmap shot;
+  if (QGuiApplication::platformName() != QStringLiteral("offscreen") && top->screen() != nullptr) {
+    const QRect area = top->frameGeometry();
+    shot = top->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+  }
+  if (shot.isNull()) shot = top->grab();
+  return shot.save(QString::fromStdString(path), "PNG");
 }
 
 void TestPressCloseButton(HWND window) {
