@@ -7,7 +7,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QScreen>
 #include <QToolButton>
 #include <algorithm>
@@ -27,6 +26,7 @@ namespace {
 constexpr char16_t kDialogClass[] = u"#32770";
 constexpr WORD kSystemPointSize = 8;
 constexpr WORD kBnClicked = 0;
+constexpr int kBorder = 1;  // of a dialog without the desktop's frame
 // The size fields of a template's header, which says how long it is.
 constexpr std::size_t kTemplateHeader = 8;
 
@@ -74,6 +74,10 @@ struct Dialog {
   DLGPROC proc = nullptr;
   QSize baseUnits;
   CaptionStrip* caption = nullptr;
+  // Where it stays when its owner moves or changes size: over the whole
+  // owner, or at the same offset from the owner's top-left corner.
+  bool coversOwner = false;
+  QPoint offsetFromOwner;
   bool initialised = false;
   bool ended = false;
   bool destroyed = false;
@@ -121,9 +125,13 @@ QRect OwnerArea(HWND owner) {
   return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 480, 640);
 }
 
-QRect TemplateGeometry(const DialogTemplate& layout, QSize units, int captionHeight, QRect owner) {
-  const QSize size(std::max(0, ToPixels(layout.width, units.width(), 4)),
-                   std::max(0, ToPixels(layout.height, units.height(), 8)) + captionHeight);
+// The template's size is that of the client area; the caption strip and
+// the border come around it.
+QRect TemplateGeometry(const DialogTemplate& layout, QSize units, int captionHeight, int border,
+                       QRect owner) {
+  const QSize size(std::max(0, ToPixels(layout.width, units.width(), 4)) + 2 * border,
+                   std::max(0, ToPixels(layout.height, units.height(), 8)) + captionHeight +
+                       2 * border);
   if (layout.style & DS_CENTER)
     return QRect(owner.x() + (owner.width() - size.width()) / 2,
                  owner.y() + (owner.height() - size.height()) / 2, size.width(), size.height());
@@ -135,6 +143,34 @@ QRect TemplateGeometry(const DialogTemplate& layout, QSize units, int captionHei
 BOOL MoveTo(HWND window, const QRect& area) {
   return MoveWindow(window, area.x(), area.y(), area.width(), area.height(), TRUE);
 }
+
+// Puts the dialog back in its place over its owner.
+void PlaceOverOwner(HWND window) {
+  const Dialog* dialog = FindDialog(window);
+  const QWidget* owner = TopLevelWidgetOf(GetParent(window));
+  const Window* record = LookUpWindow(window);
+  if (dialog == nullptr || owner == nullptr || record == nullptr) return;
+  if (dialog->coversOwner)
+    MoveTo(window, owner->geometry());
+  else
+    MoveTo(window, QRect(owner->geometry().topLeft() + dialog->offsetFromOwner, record->widget->size()));
+}
+
+// Keeps a dialog in its place while its owner moves or changes size: the
+// desktop may place the owner only after the dialog has opened.
+class OwnerFollower : public QObject {
+ public:
+  OwnerFollower(QObject* parent, HWND dialog) : QObject(parent), dialog_(dialog) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) PlaceOverOwner(dialog_);
+    return false;
+  }
+
+ private:
+  HWND dialog_;
+};
 
 // The dialog manager's handling of what the procedure left alone.
 LRESULT DefaultHandling(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -180,6 +216,31 @@ bool RegisterDialogClass() {
   return registered;
 }
 
+// The handheld's caption replaces the desktop's; a thin border in the
+// caption's colour shows where the dialog ends.
+void DropDesktopFrame(HostWidget* host) {
+  host->setWindowFlags(host->windowFlags() | Qt::FramelessWindowHint);
+  QPalette colours = host->palette();
+  colours.setColor(QPalette::Window, colours.color(QPalette::Highlight));
+  host->setPalette(colours);
+  host->setAutoFillBackground(true);
+  host->SetBorder(kBorder);
+}
+
+// Gives the new dialog its template's size and place, and keeps that place
+// relative to the owner.
+void PlaceNewDialog(HWND window, const DialogTemplate& layout, HWND owner, int border,
+                    Dialog& dialog) {
+  const int captionHeight = dialog.caption != nullptr ? dialog.caption->sizeHint().height() : 0;
+  const QRect ownerArea = OwnerArea(owner);
+  const QRect area = TemplateGeometry(layout, dialog.baseUnits, captionHeight, border, ownerArea);
+  MoveTo(window, area);
+  if (QWidget* ownerWidget = TopLevelWidgetOf(owner)) {
+    dialog.offsetFromOwner = area.topLeft() - ownerArea.topLeft();
+    ownerWidget->installEventFilter(new OwnerFollower(LookUpWindow(window)->widget, window));
+  }
+}
+
 // Makes the dialog's window, hidden, at its template's size and place.
 HWND CreateDialogWindow(const DialogTemplate& layout, HWND owner, HINSTANCE instance,
                         Dialog& dialog) {
@@ -191,9 +252,8 @@ HWND CreateDialogWindow(const DialogTemplate& layout, HWND owner, HINSTANCE inst
   if (record == nullptr || record->host == nullptr) return nullptr;
   HostWidget* host = record->host;
   const bool captionOk = (layout.exStyle & WS_EX_CAPTIONOKBTN) != 0;
-  // The handheld's caption replaces the desktop's.
-  if (captionOk || !(layout.style & WS_CAPTION))
-    host->setWindowFlags(host->windowFlags() | Qt::FramelessWindowHint);
+  const bool frameless = captionOk || !(layout.style & WS_CAPTION);
+  if (frameless) DropDesktopFrame(host);
   host->setWindowModality(Qt::ApplicationModal);
 
   const QFont font = DialogFont(layout);
@@ -205,8 +265,7 @@ HWND CreateDialogWindow(const DialogTemplate& layout, HWND owner, HINSTANCE inst
   // The scroll bar shows once the dialog gives it a range.
   const SCROLLINFO none{sizeof(SCROLLINFO), SIF_RANGE | SIF_POS, 0, 0, 0, 0, 0};
   SetScrollInfo(window, SB_VERT, &none, FALSE);
-  const int captionHeight = dialog.caption != nullptr ? dialog.caption->sizeHint().height() : 0;
-  MoveTo(window, TemplateGeometry(layout, dialog.baseUnits, captionHeight, OwnerArea(owner)));
+  PlaceNewDialog(window, layout, owner, frameless ? kBorder : 0, dialog);
   return window;
 }
 
@@ -287,7 +346,10 @@ BOOL SHInitDialog(SHINITDLGINFO* info) {
   if (!(info->dwMask & SHIDIM_FLAGS)) return TRUE;
   const DWORD flags = info->dwFlags;
   if (dialog->caption != nullptr) dialog->caption->ShowOk((flags & SHIDIF_DONEBUTTON) != 0);
-  if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR))
+  if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) {
+    dialog->coversOwner = true;
+    LookUpWindow(info->hDlg)->host->SetBorder(0);  // the owner's frame is the frame
     MoveTo(info->hDlg, OwnerArea(GetParent(info->hDlg)));
+  }
   return TRUE;
 }

@@ -140,14 +140,19 @@ QSize HostWidget::ClientSize() const { return client_->size(); }
 bool HostWidget::LayOut() {
   const QSize before = client_->size();
   previousClient_ = before;
+  const QRect inner(border_, border_, std::max(0, width() - 2 * border_),
+                    std::max(0, height() - 2 * border_));
   const bool barShown = scrollBar_ != nullptr && !scrollBar_->isHidden();
   const int barWidth = barShown ? GetSystemMetrics(SM_CXVSCROLL) : 0;
-  const int clientWidth = std::max(0, width() - barWidth);
+  const int clientWidth = std::max(0, inner.width() - barWidth);
   const bool stripShown = topStrip_ != nullptr && !topStrip_->isHidden();
-  const int top = stripShown ? std::min(height(), topStrip_->sizeHint().height()) : 0;
-  if (stripShown) topStrip_->setGeometry(0, 0, width(), top);
-  client_->setGeometry(0, top, clientWidth, height() - top);
-  if (barShown) scrollBar_->setGeometry(clientWidth, top, width() - clientWidth, height() - top);
+  const int strip = stripShown ? std::min(inner.height(), topStrip_->sizeHint().height()) : 0;
+  if (stripShown) topStrip_->setGeometry(inner.x(), inner.y(), inner.width(), strip);
+  const int top = inner.y() + strip;
+  client_->setGeometry(inner.x(), top, clientWidth, inner.height() - strip);
+  if (barShown)
+    scrollBar_->setGeometry(inner.x() + clientWidth, top, inner.width() - clientWidth,
+                            inner.height() - strip);
   if (Window* record = LookUpWindow(handle_); record != nullptr && record->surface)
     FitSurface(*record->surface, client_->size(), devicePixelRatioF());
   return client_->size() != before;

@@ -26,6 +26,9 @@ class HostWidget : public QWidget {
   // and the scroll bar, as high as it asks to be while it is not hidden.
   // `strip` is a child of the host; call LayOut after.
   void SetTopStrip(QWidget* strip) { topStrip_ = strip; }
+  // A border of that many pixels around all of it, in the host's own
+  // background colour; call LayOut after.
+  void SetBorder(int width) { border_ = width; }
 
   // The scroll bar (SetScrollInfo / GetScrollInfo); false without one.
   bool SetScroll(const SCROLLINFO& info, bool redraw);
@@ -48,6 +51,7 @@ class HostWidget : public QWidget {
   ClientWidget* client_;
   QScrollBar* scrollBar_ = nullptr;
   QWidget* topStrip_ = nullptr;
+  int border_ = 0;
   SCROLLINFO scroll_{sizeof(SCROLLINFO), SIF_ALL, 0, 100, 0, 0, 0};
   bool settingScroll_ = false;
   int lastTrack_ = 0;

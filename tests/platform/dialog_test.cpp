@@ -132,8 +132,8 @@ TEST_F(DialogTest, TemplateSizeIsInDialogUnitsBelowTheCaptionStrip) {
   EXPECT_EQ(Run(), 7) << "a dialog ended inside WM_INITDIALOG never shows";
   EXPECT_EQ(client.right, (160 * LOWORD(units) + 2) / 4);
   EXPECT_EQ(client.bottom, 160 * HIWORD(units) / 8);
-  EXPECT_EQ(frame.right - frame.left, client.right) << "no scroll bar without a range";
-  EXPECT_GT(frame.bottom - frame.top, client.bottom) << "the caption strip lies above the client";
+  EXPECT_NEAR(frame.right - frame.left, client.right, 2) << "no scroll bar without a range";
+  EXPECT_GT(frame.bottom - frame.top, client.bottom + 10) << "the caption strip lies above the client";
   EXPECT_TRUE(okShown);
   const RECT owner = WindowRect(window_);
   EXPECT_EQ(frame.left - owner.left, owner.right - frame.right) << "DS_CENTER centres it";
@@ -172,17 +172,43 @@ TEST_F(DialogTest, ShInitDialogCoversTheOwnerAndSendsTheNewSize) {
   EXPECT_FALSE(SHInitDialog(&notADialog));
 }
 
+TEST_F(DialogTest, ACoveringDialogFollowsItsOwner) {
+  // The desktop may place or size the owner only after the dialog opened.
+  answer_ = [](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+    if (message == WM_INITDIALOG) {
+      SHINITDLGINFO info{SHIDIM_FLAGS, dialog, 30};
+      SHInitDialog(&info);
+    }
+    return FALSE;
+  };
+  RECT ownerAfter{}, dialogAfter{};
+  TestRunLater(0, [this] { MoveWindow(window_, 40, 30, 400, 500, TRUE); });
+  TestRunLater(50, [&] {
+    ownerAfter = WindowRect(window_);
+    dialogAfter = WindowRect(dialog_);
+    TestPressKey(dialog_, VK_ESCAPE);
+  });
+  EXPECT_EQ(Run(), IDCANCEL);
+  EXPECT_EQ(ownerAfter.right - ownerAfter.left, 400);
+  EXPECT_EQ(dialogAfter.left, ownerAfter.left);
+  EXPECT_EQ(dialogAfter.top, ownerAfter.top);
+  EXPECT_EQ(dialogAfter.right, ownerAfter.right);
+  EXPECT_EQ(dialogAfter.bottom, ownerAfter.bottom);
+  ASSERT_EQ(Got(WM_SIZE).size(), 2u);
+  EXPECT_EQ(LOWORD(Got(WM_SIZE)[1].lParam), 400);
+}
+
 TEST_F(DialogTest, ClicksKeysAndTheScrollBarReachTheProcedure) {
   bool barShown = false;
   int sizeWidth = 0;
-  int frameWidth = 0;
+  int widthBefore = 0;
   answer_ = [&](HWND dialog, UINT message, WPARAM, LPARAM lParam) -> INT_PTR {
     switch (message) {
       case WM_INITDIALOG: {
+        widthBefore = ClientRect(dialog).right;
         SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_POS, 0, 10, 0, 0, 0};
         SetScrollInfo(dialog, SB_VERT, &info, TRUE);
         barShown = TestScrollBarShown(dialog);
-        frameWidth = WindowRect(dialog).right - WindowRect(dialog).left;
         return FALSE;
       }
       case WM_SIZE: sizeWidth = LOWORD(lParam); return FALSE;
@@ -198,7 +224,7 @@ TEST_F(DialogTest, ClicksKeysAndTheScrollBarReachTheProcedure) {
   });
   EXPECT_EQ(Run(), 42) << "EndDialog's value";
   EXPECT_TRUE(barShown);
-  EXPECT_EQ(sizeWidth, frameWidth - GetSystemMetrics(SM_CXVSCROLL)) << "the bar narrows the client";
+  EXPECT_EQ(sizeWidth, widthBefore - GetSystemMetrics(SM_CXVSCROLL)) << "the bar narrows the client";
   ASSERT_EQ(Got(WM_KEYDOWN).size(), 1u);
   EXPECT_EQ(Got(WM_KEYDOWN)[0].wParam, VK_DOWN);
   ASSERT_FALSE(Got(WM_VSCROLL).empty());
