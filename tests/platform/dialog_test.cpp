@@ -105,6 +105,8 @@ TEST_F(DialogTest, EscapeEnterAndTheCaptionOkEndTheDialogThroughWmCommand) {
     ASSERT_FALSE(got_.empty());
     EXPECT_EQ(got_.front().message, WM_INITDIALOG) << "nothing comes before WM_INITDIALOG";
     EXPECT_EQ(got_.front().lParam, kParameter);
+    ASSERT_FALSE(Got(WM_ACTIVATE).empty());
+    EXPECT_EQ(LOWORD(Got(WM_ACTIVATE)[0].wParam), WA_ACTIVE);
     ASSERT_EQ(Got(WM_COMMAND).size(), 1u);
     EXPECT_EQ(LOWORD(Got(WM_COMMAND)[0].wParam), c.result);
     EXPECT_TRUE(Got(WM_KEYDOWN).empty()) << "Enter and Escape are commands, not keys";
@@ -235,8 +237,17 @@ TEST_F(DialogTest, ClicksKeysAndTheScrollBarReachTheProcedure) {
 }
 
 TEST_F(DialogTest, PaintingGoesIntoTheBackingImage) {
+  // As the index dialog paints: its erase asks for a paint without erasing.
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-  answer_ = [&](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+  BOOL erasedByDefault = TRUE;
+  answer_ = [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+    if (message == WM_ERASEBKGND) {
+      RECT client;
+      GetClientRect(dialog, &client);
+      FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+      InvalidateRect(dialog, nullptr, FALSE);
+      return TRUE;
+    }
     if (message != WM_PAINT) return FALSE;
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(dialog, &paint);
@@ -244,16 +255,17 @@ TEST_F(DialogTest, PaintingGoesIntoTheBackingImage) {
     FillRect(dc, &area, red);
     EndPaint(dialog, &paint);
     if (Got(WM_PAINT).size() == 1) {
-      InvalidateRect(dialog, nullptr, FALSE);  // asks for another paint
+      erasedByDefault = paint.fErase;
     } else {
       HDC look = GetDC(dialog);
       EndDialog(dialog, static_cast<INT_PTR>(GetPixel(look, 10, 10) == RGB(255, 0, 0) &&
-                                             GetPixel(look, 20, 20) == RGB(255, 255, 255)));
+                                             GetPixel(look, 20, 20) == RGB(128, 128, 128)));
       ReleaseDC(dialog, look);
     }
     return TRUE;
   };
-  EXPECT_EQ(Run(), 1) << "red where painted, the white background elsewhere";
+  EXPECT_EQ(Run(), 1) << "red where painted, the procedure's own background elsewhere";
+  EXPECT_FALSE(erasedByDefault) << "the procedure erased";
   EXPECT_EQ(Got(WM_PAINT).size(), 2u);
   EXPECT_EQ(Got(WM_ERASEBKGND).size(), 1u) << "only the first paint erased";
   DeleteObject(red);
