@@ -110,15 +110,22 @@ Store& CurrentStore() {
 }
 
 // An exclusive flock on `path` (created when missing), held while the object
-// lives. Waits up to kLockWait for another holder.
+// lives. Waits up to kLockWait for another holder; says on stderr why it
+// could not be had.
 class FileLock {
  public:
   explicit FileLock(const QString& path)
       : fd_(open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-    if (fd_ < 0) return;
+    if (fd_ < 0) {
+      const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+      Report(QStringLiteral("%1 cannot be opened: %2").arg(path, reason));
+      return;
+    }
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
+        Report(QStringLiteral("%1 is held by another program; the setting was not saved.")
+                   .arg(path));
         close(fd_);
         fd_ = -1;
         return;
@@ -169,12 +176,7 @@ bool EditAndSave(Edit edit) {
   Store& s = CurrentStore();
   if (!QDir().mkpath(QFileInfo(s.filePath).path())) return false;
   const FileLock lock(s.filePath + ".lock");
-  if (!lock.Held()) {
-    Report(QStringLiteral("%1.lock: the settings file is locked by another program; this "
-                          "setting was not saved.")
-               .arg(s.filePath));
-    return false;
-  }
+  if (!lock.Held()) return false;
   const std::optional<QByteArray> stored = ReadWholeFile(s.filePath);
   ParsedRegistry parsed = ParseFile(stored);
   const bool damaged = parsed.damaged;

@@ -43,8 +43,8 @@ struct ValueLines {
   int end;
 };
 
-// A section of a key we hold: its header line and the line after its last
-// value (after the header when it has none).
+// A section of a key we hold: the line after its last value (after its
+// header when it has none).
 struct SectionLines {
   std::size_t key;
   int valuesEnd;
@@ -54,8 +54,8 @@ struct SectionLines {
 // '\n' only.
 struct ParsedRegistry {
   RegistryKeys keys;
-  bool damaged = false;     // no REGEDIT4 header: nothing was read
-  int headerLine = -1;      // the REGEDIT4 line; -1 when the text is blank
+  bool damaged = false;  // no REGEDIT4 header: nothing was read
+  int headerLine = -1;   // the REGEDIT4 line; -1 when the text is blank
   std::vector<ValueLines> values;      // every value read, in file order
   std::vector<SectionLines> sections;  // every section of a key we hold, in order
   int unknownLines = 0;  // lines that are no header, value, comment or blank
@@ -75,8 +75,9 @@ ParsedRegistry ParseRegistryText(const QByteArray& text);
 // the REGEDIT4 line. A blank text gets the REGEDIT4 line first.
 //
 // WithValue: the line(s) of the last occurrence of the value in its key are
-// replaced by `value`'s line (the name keeps its spelling in the file); a new value goes after the last value of its
-// key's last section; a new key is appended as a section at the end.
+// replaced by `value`'s line (the name keeps its spelling in the file); a
+// new value goes after the last value of its key's last section; a new key
+// is appended as a section at the end.
 QByteArray WithValue(const QByteArray& text, const ParsedRegistry& parsed, const QString& path,
                      const RegistryValue& value);
 // WithKey: a section for `path` is appended unless the key exists.
