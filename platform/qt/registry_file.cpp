@@ -207,30 +207,29 @@ class KeyIndexes {
     const auto found = keys_.constFind(folded);
     if (found != keys_.cend()) return *found;
     keys_.insert(folded, keys.size());
-    values_.emplace_back();
     keys.push_back({path, {}});
     return keys.size() - 1;
   }
 
-  // Stores `value` in place of the value of that name (keeping the first
-  // spelling of the name), else at the end.
-  void SetValue(RegistryKey& key, std::size_t index, RegistryValue value) {
-    QHash<QString, std::size_t>& names = values_[index];
-    const QString folded = value.name.toCaseFolded();
-    const auto found = names.constFind(folded);
-    if (found == names.cend()) {
-      names.insert(folded, key.values.size());
-      key.values.push_back(std::move(value));
+  // Stores `value` in keys[index] in place of the value of that name
+  // (keeping the first spelling of the name), else at the end.
+  void SetValue(RegistryKeys& keys, std::size_t index, RegistryValue value) {
+    std::vector<RegistryValue>& values = keys[index].values;
+    const std::pair<std::size_t, QString> name{index, value.name.toCaseFolded()};
+    const auto found = values_.constFind(name);
+    if (found == values_.cend()) {
+      values_.insert(name, values.size());
+      values.push_back(std::move(value));
       return;
     }
-    RegistryValue& old = key.values[*found];
+    RegistryValue& old = values[*found];
     old.type = value.type;
     old.data = std::move(value.data);
   }
 
  private:
-  QHash<QString, std::size_t> keys_;                 // by case-folded path
-  std::vector<QHash<QString, std::size_t>> values_;  // per key, by case-folded name
+  QHash<QString, std::size_t> keys_;  // by case-folded path
+  QHash<std::pair<std::size_t, QString>, std::size_t> values_;  // by key and case-folded name
 };
 
 void Unknown(ParsedRegistry& parsed, int index) {
@@ -387,7 +386,7 @@ ParsedRegistry ParseRegistryText(const QByteArray& text) {
     } else if (section) {
       parsed.values.push_back({*section, value->name, first, lines.Index() + 1});
       parsed.sections.back().valuesEnd = lines.Index() + 1;
-      indexes.SetValue(parsed.keys[*section], *section, std::move(*value));
+      indexes.SetValue(parsed.keys, *section, std::move(*value));
     }
   }
   return parsed;

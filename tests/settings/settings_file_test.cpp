@@ -1,8 +1,12 @@
-// The settings file as the registry writes it, and what happens to files
-// that cannot be read in full.
+// The settings file as the registry writes it: saves that edit only their
+// own lines of a file others edit too, under a lock, and what happens to
+// files that cannot be read in full.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -310,6 +314,25 @@ TEST(SettingsFile, SavesOfTwoProcessesAtOnceKeepBoth) {
           << name;
     }
   }
+}
+
+TEST(SettingsFile, ASaveGivesUpWhenTheLockIsNotFreed) {
+  SettingsFolder folder;
+  const std::string file = ProductFile("\"Lesson\"=dword:00000001\n");
+  folder.Store(file);
+  const std::string lockPath = folder.File().string() + ".lock";
+  const int holder = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);  // another program's save that hangs
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WriteDword(u"Lesson", 3), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(lockPath + " is held by another program"), std::string::npos) << said;
+  EXPECT_EQ(folder.Stored(), file);
+  EXPECT_EQ(ReadDword(u"Lesson", 0), 1u);
+  close(holder);
+  EXPECT_EQ(WriteDword(u"Lesson", 3), 1);
+  EXPECT_EQ(folder.Stored(), ProductFile("\"Lesson\"=dword:00000003\n"));
 }
 
 TEST(SettingsFile, AFileThatCannotBeSavedChangesNothing) {
