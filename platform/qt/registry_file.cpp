@@ -377,7 +377,7 @@ ParsedRegistry ParseRegistryText(const QByteArray& text) {
       const std::optional<QString> path = valid ? ParseHeaderLine(line) : std::nullopt;
       section = path ? std::optional(indexes.Key(parsed.keys, *path)) : std::nullopt;
       if (section) parsed.sections.push_back({*section, first + 1});
-      if (!valid || !line.endsWith(u']')) Unknown(parsed, first);  // other roots are headers too
+      if (!valid || !line.endsWith(u']')) Unknown(parsed, first);  // another root's is understood
       continue;
     }
     std::optional<RegistryValue> value = valid ? ParseValueLine(line, lines) : std::nullopt;
