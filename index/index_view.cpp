@@ -189,8 +189,7 @@ WORD ResizeIndex(IndexView* view, int width, int height) {
 }
 
 void ComputeMaxTopRow(IndexView* view) {
-  if (view == nullptr || view->Rows == nullptr || view->RowCount == 0 || view->VisibleRows == 0)
-    return;
+  if (view == nullptr || view->Rows == nullptr) return;
   int room = view->Height;
   int counted = 0;
   for (int r = view->RowCount - 1; r >= 0; --r) {

@@ -80,8 +80,9 @@ void DestroyIndexView(IndexView* view);
 WORD LayoutIndex(IndexView* view, EntryList list);
 // Sets the area's size and lays Data out again.
 WORD ResizeIndex(IndexView* view, int width, int height);
-// MaxTopRow from the rows that fit at the bottom of the area; unchanged when
-// there are no visible rows.
+// MaxTopRow: the visible rows less those that fit at the bottom of the area
+// (walking up to the first row, visible or not, taller than the room left);
+// 0 when no row is visible.
 void ComputeMaxTopRow(IndexView* view);
 
 // The distance from the area's right edge to the right end of the row's text.

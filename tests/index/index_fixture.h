@@ -66,6 +66,15 @@ inline std::string Reading(std::string stored) {
   return stored;
 }
 
+// A 16 px monospaced Hebrew face, Unicode addressing.
+inline FontChoice MonospacedFont() {
+  FontChoice font{};
+  SetFontName(font, u"Miriam Mono CLM");
+  font.FontSize = 16;
+  font.FontAsciiBase = kUnicodeBase;
+  return font;
+}
+
 // A surface with a DC, and views over it whose fonts are monospaced.
 class IndexTest : public testing::Test {
  protected:
@@ -101,10 +110,7 @@ class IndexTest : public testing::Test {
 
   // A view of width x height at (kLeft, kTop), 16 px monospaced fonts.
   IndexView* MakeView(int width, int height) {
-    FontChoice font{};
-    SetFontName(font, u"Miriam Mono CLM");
-    font.FontSize = 16;
-    font.FontAsciiBase = kUnicodeBase;
+    const FontChoice font = MonospacedFont();
     return CreateIndexView(dc, RECT{kLeft, kTop, kLeft + width, kTop + height}, &font, 100);
   }
   // view laid out from `list` (the previous view released).

@@ -150,6 +150,20 @@ TEST_F(IndexTest, ToggleSkipsTheRowsOfItsOwnLabel) {
   EXPECT_EQ(VisibleMap(), "vvvv");
 }
 
+TEST_F(IndexTest, AHiddenRowWithAnEmptyStyleEndsNoWalk) {
+  // Style key 0 and only Visible: hiding the row leaves its Style byte 0.
+  const ListBuilder list = ListBuilder()
+                               .Entry(kGroup | 5, kShownOpen, 1, "g")
+                               .Entry(kTarget | 1, 0x80, 2, "a")
+                               .Entry(kTarget | 2, kShown, 1, "b");
+  ASSERT_EQ(Lay(list, 200, 300), kIndexLaidOut);
+  ToggleRow(view, 0);
+  ASSERT_EQ(view->Rows[1].Style, 0);
+  EXPECT_EQ(HitTestIndex(view, view->Rows[2].X, kTop + rowHeight + 1), 2);
+  ToggleRow(view, 0);
+  EXPECT_EQ(VisibleMap(), "vvv");
+}
+
 // --- Taps ---
 
 // The bookmark group with one child, then an Article.
