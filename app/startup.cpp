@@ -97,6 +97,9 @@ HWND InitInstance(int showCommand) {
   SetOutOfMemorySave(SaveSettingsAndQuit);
   SelectArticle(0);
   RegisterMainClass(AppState.Instance, kMainWindowName);
+  // Asked from outside (another process, a signal) while a box or dialog
+  // is open, these end the boxes first and then close as Exit does.
+  SetCloseRequests(kCloseReaderMessage, kCmdExit);
   const DWORD style = WS_VISIBLE | ((AppState.Flags & kScrollBarFlags) != 0 ? WS_VSCROLL : 0);
   HWND window = CreateWindowExW(WS_EX_WINDOWEDGE, kMainWindowName, kMainWindowName, style,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,

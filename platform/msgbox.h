@@ -21,6 +21,10 @@ inline constexpr int IDNO = 7;
 // Shows a modal message box and returns the button pressed (IDOK, IDYES,
 // ...). A NULL caption means the default caption "Error". Without a running
 // GUI (command-line tools) the text goes to stderr and IDOK is returned.
+// When the program is asked to close while the box is open, or before it
+// opens (see window.h), the box ends with the answer that changes nothing:
+// IDNO where it has a No button, else IDCANCEL where it has Cancel, else
+// IDOK.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 
 // Tests answer message boxes through this hook: while it is set, MessageBoxW

@@ -1,6 +1,9 @@
 // The registry: keys under HKEY_CURRENT_USER holding typed values (numbers,
-// strings, byte blocks). The keys live in one settings file that is read
-// once per run and saved whole, atomically, after every change.
+// strings, byte blocks). The keys live in one settings file, shared with the
+// person who may edit it and with other programs. Reads come from the copy
+// last read or written in the run; every change is saved at once: the file
+// is read again as it stands, only the changed value (or new key) is edited
+// in it, and it is put back atomically under a lock, so all else stays.
 //
 // Key and value names compare without regard to case; a key's path is split
 // at backslashes, and a key exists as soon as one of its sub-keys does. Data
@@ -62,8 +65,8 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LP
                       LPDWORD dataSize);
 
 // Stores `size` bytes of `data` as the value `name` of type `type` and saves
-// the file. When the file cannot be saved, nothing changes and the result is
-// ERROR_CANTWRITE. Names holding line breaks are refused.
+// the file. When the file cannot be saved (or stays locked by another
+// program for 2 seconds), nothing changes and the result is ERROR_CANTWRITE. Names holding line breaks are refused.
 LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD size);
 

@@ -68,3 +68,12 @@ void TestCloseMenus();
 // without a window.
 HDC TestCreateSurfaceDC(int width, int height, double pixelRatio);
 void TestDestroySurfaceDC(HDC dc);
+
+// Runs `call` at the next turn of whichever message loop runs (that of an
+// open message box or dialog included), as work from outside arrives.
+void TestRunWhenIdle(std::function<void()> call);
+// A message for `window` as it arrives from another process (a second
+// start, a closing request); its answer is dropped.
+void TestSendFromOutside(HWND window, UINT message, WPARAM wParam);
+// The text of the message box that is open ("" when none).
+std::u16string TestOpenMessageBox();

@@ -254,13 +254,39 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageW(const MSG* message);
 
+// Closing the program while modal loops run. Message boxes and dialogs run
+// loops of their own, nested in the program's loop. A close request is
+// WM_CLOSE, or the message or WM_COMMAND id named by SetCloseRequests,
+// for a top-level window without an owner (the main window), when it comes
+// from another process or is posted while a box or dialog is open; SIGTERM,
+// SIGINT and SIGHUP are one too (WM_CLOSE to every such window), once the
+// program has made its first such window. While a close request waits:
+// - every running box and dialog ends, innermost first, with the answer
+//   that changes nothing (see msgbox.h; IDCANCEL for a dialog), and one
+//   about to open ends at once the same way;
+// - once no box or dialog runs any more, the request reaches its window
+//   (whose default for WM_CLOSE destroys it) through the program's own
+//   loop, and the sender then gets its answer; a window destroyed by an
+//   earlier request gets nothing, so nothing is destroyed twice.
+// Any other WM_COMMAND or WM_HELP from another process that comes while a
+// box or dialog is open is not delivered: the program comes to the front
+// instead and the sender gets 0. With no box or dialog open, messages from
+// another process are delivered at the next turn of the loop.
+void SetCloseRequests(UINT closeMessage, WORD exitCommand);
+
 // Windows by class and title (NULL matches any). A top-level window of
 // another process of this user is found too (the single running instance):
 // the handle stands for it, and GetParent, GetForegroundWindow,
 // SetForegroundWindow, IsWindowVisible and SendMessageW (WM_COMMAND,
 // WM_CLOSE, WM_HELP and message 1023 with lParam 0, waiting until handled)
 // work on it. A process that finds no such window becomes the one others
-// find once it has created a top-level window of that class.
+// find once it has created a top-level window of that class: it holds a
+// lock for the class for its whole life, so two processes never both
+// become it. A process that cannot take that lock while the holder does
+// not answer (finding its window, and the questions before a WM_COMMAND)
+// within 10 seconds prints one line on stderr and exits with status 1. A
+// SendMessageW to the found window waits as long as its handling takes, and
+// returns 0 when the other process ends meanwhile.
 HWND FindWindowW(LPCWSTR className, LPCWSTR title);
 // The active window of this program; when it has none, that of the running
 // instance found by FindWindowW; else NULL.

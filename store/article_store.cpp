@@ -77,7 +77,7 @@ BYTE* UnCompress(const BYTE* source, unsigned compressedLength, unsigned length)
   return buffer;
 }
 
-BYTE* LoadArticle(int number) {
+BYTE* LoadArticle(int number, unsigned* length) {
   if (number < 1) return nullptr;
   const auto id = static_cast<WORD>((number + 1000) & 0xFFFF);
   HRSRC resource = FindResourceW(AppState.Instance, MAKEINTRESOURCEW(id), RT_RCDATA);
@@ -88,5 +88,7 @@ BYTE* LoadArticle(int number) {
   ContainerHeader header;
   if (!ReadContainerHeader(bytes, size, &header)) return nullptr;
   if (header.payloadLength < 5 || header.compressedLength == 0) return nullptr;
-  return UnCompress(bytes + kContainerHeaderSize, header.presentLength, header.length);
+  BYTE* text = UnCompress(bytes + kContainerHeaderSize, header.presentLength, header.length);
+  if (text != nullptr && length != nullptr) *length = header.length;
+  return text;
 }

@@ -12,9 +12,10 @@ inline constexpr char16_t kBufferErrorText[] = u"UnCompress() buffer error!";
 
 // Article `number` (1..12, or kIndexArticleNumber) decompressed: a malloc'd
 // buffer of U + 2 bytes, the U decompressed bytes and a zero at U; the caller
-// frees it. NULL for a number below 1, a missing, empty or too-short
-// resource, C = 0 or U = 0 (all silently), or when UnCompress fails.
-BYTE* LoadArticle(int number);
+// frees it; *length (when given) receives U. NULL for a number below 1, a
+// missing, empty or too-short resource, C = 0 or U = 0 (all silently), or
+// when UnCompress fails.
+BYTE* LoadArticle(int number, unsigned* length = nullptr);
 
 // The PalmDoc data of `compressedLength` bytes at `source` decompressed into
 // a new malloc'd buffer of at least `length` + 3 bytes: `length` bytes of

@@ -21,10 +21,7 @@ LONG FontHeight(int size, int style) {
 
 // Creates the entry's font for its style key and marks its widths unmeasured.
 void MakeFont(const TextView* view, FontEntry* entry) {
-  LOGFONTW font{};
-  font.lfHeight = FontHeight(view->Font.FontSize, entry->Style);
-  font.lfWeight = (entry->Style & kStyleBold) != 0 ? FW_BOLD : FW_NORMAL;
-  std::copy(std::begin(view->Font.FontName), std::end(view->Font.FontName), font.lfFaceName);
+  const LOGFONTW font = StyleFontDescription(view->Font, entry->Style);
   entry->Handle = CreateFontIndirectW(&font);
   entry->Widths[0] = kUnmeasuredWidth0;
   entry->Widths[1] = kUnmeasuredWidth1;
@@ -69,6 +66,20 @@ void ReleaseFontHandles(TextView* view) {
 }
 
 }  // namespace
+
+LOGFONTW StyleFontDescription(const FontChoice& choice, int key) {
+  const int style = key & 0x1F;
+  LOGFONTW font{};
+  font.lfHeight = FontHeight(choice.FontSize, style);
+  font.lfWeight = (style & kStyleBold) != 0 ? FW_BOLD : FW_NORMAL;
+  std::copy(std::begin(choice.FontName), std::end(choice.FontName), font.lfFaceName);
+  return font;
+}
+
+COLORREF StyleColour(int key) {
+  const int heading = kStyleLarger | kStyleBold;
+  return (key & heading) == heading ? kBlue : kBlack;
+}
 
 TextView* CreateView(HDC dc, const RECT* rect, const FontChoice* fontChoice, int capacity) {
   if (dc == nullptr) return nullptr;
@@ -152,10 +163,7 @@ HFONT SelectStyle(TextView* view, int key) {
     if (entry->Handle == nullptr) return nullptr;
     fresh = true;
   }
-  if ((key & (kWithColour | kWithColourAlso)) != 0) {
-    const bool heading = (style & (kStyleLarger | kStyleBold)) == (kStyleLarger | kStyleBold);
-    SetTextColor(view->DC, heading ? kBlue : kBlack);
-  }
+  if ((key & (kWithColour | kWithColourAlso)) != 0) SetTextColor(view->DC, StyleColour(style));
   auto* previous = static_cast<HFONT>(SelectObject(view->DC, entry->Handle));
   view->CharWidths = entry->Widths;
   if (fresh || Unmeasured(entry)) MeasureWidths(view->DC, entry);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/app_state.h"
+#include "platform/gdi.h"
 #include "platform/types.h"
 
 struct LineEntry;
@@ -77,6 +78,14 @@ enum class FreeRecord { Keep, Release };
 // Releases the Text, the line table and the fonts; the record too on
 // FreeRecord::Release.
 void FreeView(TextView* view, FreeRecord record);
+
+// The font description of style key `key` (its low five bits) for a font
+// choice: the chosen size, scaled for the larger (5/4, or 20 when unset) and
+// smaller (6/8, or 14) keys; bold for the bold key; the chosen face.
+LOGFONTW StyleFontDescription(const FontChoice& choice, int key);
+// The text colour of style key `key`: blue for a heading (larger and bold),
+// else black.
+COLORREF StyleColour(int key);
 
 // Makes the font of key & 0x1F current in DC and CharWidths its width table
 // (measured when needed); with kWithColour or kWithColourAlso also sets the

@@ -1,5 +1,5 @@
 // The message queue, the loops that take messages from it, and sending.
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,6 +17,22 @@ int quitCode = 0;
 std::vector<QEventLoop*> waitingLoops;
 int eventHandlerDepth = 0;
 std::vector<QPointer<QWidget>> deferredWidgets;
+
+// Requests from outside the program (other processes, signals) wait here
+// for the next turn of a loop; close requests wait in `pendingCloses` until
+// no modal loop runs.
+struct OutsideRequest {
+  HWND window;  // NULL: every top-level window without an owner
+  UINT message;
+  WPARAM wParam;
+  std::function<void(LRESULT)> reply;  // may be empty
+};
+std::deque<OutsideRequest> outsideRequests;
+std::deque<OutsideRequest> pendingCloses;
+bool deliveringCloses = false;
+int modalDepth = 0;
+UINT closeMessage = 0;
+WORD exitCommand = 0;
 
 DWORD MessageTime() {
   static const QElapsedTimer clock = [] {
@@ -63,6 +79,72 @@ bool TakeMessage(MSG* message) {
   return false;
 }
 
+// A top-level window without an owner (the program's main window, not a
+// dialog or box) asked to close: WM_CLOSE, the registered close message or
+// the registered exit command.
+bool IsCloseRequest(HWND window, UINT message, WPARAM wParam) {
+  const Window* record = LookUpWindow(window);
+  if (window != nullptr &&
+      (record == nullptr || record->kind != WindowKind::Hosted || (record->style & WS_CHILD) ||
+       record->parent != nullptr))
+    return false;
+  return message == WM_CLOSE || (closeMessage != 0 && message == closeMessage) ||
+         (message == WM_COMMAND && exitCommand != 0 && LOWORD(wParam) == exitCommand);
+}
+
+// Brings the program to the front: the open box or dialog when there is one.
+void BringToFront(HWND window) {
+  if (Window* record = LookUpWindow(window)) ActivateLocalWindow(*record);
+}
+
+// Menus run loops of the toolkit's own; a close request ends them too.
+void CloseMenus() {
+  for (int i = 0; i < 16; ++i) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (popup == nullptr) return;
+    popup->close();
+  }
+}
+
+void HandleOutsideRequests() {
+  while (!outsideRequests.empty()) {
+    OutsideRequest request = std::move(outsideRequests.front());
+    outsideRequests.pop_front();
+    if (!ClosingRequested() && modalDepth == 0) {
+      const LRESULT result = SendMessageW(request.window, request.message, request.wParam, 0);
+      if (request.reply) request.reply(result);
+    } else if (IsCloseRequest(request.window, request.message, request.wParam)) {
+      pendingCloses.push_back(std::move(request));
+    } else {
+      // Not while a box or dialog is open: its state must not be entered
+      // again from outside.
+      BringToFront(request.window);
+      if (request.reply) request.reply(0);
+    }
+  }
+}
+
+void Deliver(const OutsideRequest& request) {
+  if (request.window == nullptr) {
+    for (HWND window : TopLevelWindowsWithoutOwner()) SendMessageW(window, WM_CLOSE, 0, 0);
+    return;
+  }
+  const LRESULT result = SendMessageW(request.window, request.message, request.wParam, 0);
+  if (request.reply) request.reply(result);
+}
+
+// With every modal loop ended, the close requests reach their windows.
+void DeliverPendingCloses() {
+  if (pendingCloses.empty() || deliveringCloses) return;
+  deliveringCloses = true;
+  while (!pendingCloses.empty()) {
+    const OutsideRequest request = std::move(pendingCloses.front());
+    pendingCloses.pop_front();
+    Deliver(request);
+  }
+  deliveringCloses = false;
+}
+
 // Lets Qt deliver events until something wakes the loop.
 void WaitForWork() {
   QEventLoop loop;
@@ -78,9 +160,31 @@ bool NextMessage(MSG* message) {
   QCoreApplication::processEvents();
   DisposeDeferredWidgets();
   RunLoopCalls();
+  HandleOutsideRequests();
+  if (modalDepth == 0) DeliverPendingCloses();
   return TakeMessage(message);
 }
 }  // namespace
+
+bool ClosingRequested() { return !pendingCloses.empty() || deliveringCloses; }
+
+void SetCloseRequests(UINT message, WORD command) {
+  closeMessage = message;
+  exitCommand = command;
+}
+
+void DeliverFromOutside(HWND window, UINT message, WPARAM wParam,
+                        std::function<void(LRESULT)> reply) {
+  outsideRequests.push_back(OutsideRequest{window, message, wParam, std::move(reply)});
+  WakeMessageLoop();
+}
+
+void RequestCloseFromOutside() {
+  if (ClosingRequested()) return;
+  pendingCloses.push_back(OutsideRequest{nullptr, WM_CLOSE, 0, {}});
+  CloseMenus();
+  WakeMessageLoop();
+}
 
 void WakeMessageLoop() {
   // Loops further down the stack look again too when control comes back.
@@ -182,11 +286,16 @@ LRESULT DispatchMessageW(const MSG* message) {
 }
 
 bool RunModalLoop(const std::function<bool()>& finished) {
+  ++modalDepth;
   MSG message;
   bool ended = true;
   while (!finished()) {
+    if (ClosingRequested()) {
+      ended = false;
+      break;
+    }
     if (!NextMessage(&message)) {
-      if (!finished()) WaitForWork();
+      if (!finished() && !ClosingRequested()) WaitForWork();
       continue;
     }
     if (message.message == WM_QUIT) {
@@ -194,12 +303,14 @@ bool RunModalLoop(const std::function<bool()>& finished) {
       ended = false;
       break;
     }
+    if (IsCloseRequest(message.hwnd, message.message, message.wParam)) {
+      pendingCloses.push_back(OutsideRequest{message.hwnd, message.message, message.wParam, {}});
+      continue;
+    }
     DispatchMessageW(&message);
   }
+  --modalDepth;
   // The loop below looks at what came meanwhile.
   WakeMessageLoop();
   return ended;
 }
-
-// Stub until closing requests are tracked.
-bool ClosingRequested() { return false; }

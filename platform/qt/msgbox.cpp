@@ -29,6 +29,17 @@ QMessageBox::Icon Icon(UINT type) {
   }
 }
 
+// The answer that changes nothing: No where the box has it, else Cancel,
+// else OK.
+int AnswerThatChangesNothing(UINT type) {
+  switch (type & 0xF) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL: return IDNO;
+    case MB_OKCANCEL: return IDCANCEL;
+    default: return IDOK;
+  }
+}
+
 int Answer(int button) {
   switch (button) {
     case QMessageBox::Cancel: return IDCANCEL;
@@ -42,6 +53,7 @@ int Answer(int button) {
 void SetMessageBoxHook(MessageBoxHook hook) { messageBoxHook = hook; }
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  if (ClosingRequested()) return AnswerThatChangesNothing(type);
   if (messageBoxHook != nullptr) return messageBoxHook(owner, text, caption, type);
   const QString captionText = caption == nullptr ? QStringLiteral("Error") : ToQString(caption);
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
@@ -59,8 +71,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   });
   HWND boxWindow = AdoptWidget(&box, owner, u"MessageBox");
   box.show();
-  RunModalLoop([&finished] { return finished; });
+  const bool answered = RunModalLoop([&finished] { return finished; });
   RemoveWindow(boxWindow);
+  if (!answered) return AnswerThatChangesNothing(type);
   QAbstractButton* clicked = box.clickedButton();
   if (clicked == nullptr) return (type & 0xF) == MB_OK ? IDOK : IDCANCEL;
   return Answer(box.standardButton(clicked));

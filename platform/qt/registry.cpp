@@ -1,20 +1,33 @@
 // HKEY_CURRENT_USER in the settings file $XDG_CONFIG_HOME/Lumarith/registry.reg.
 //
-// The file is read at the first call and kept in memory for the run (only
-// the running instance writes it). A file that cannot be read, or one with
-// lines that could not be understood, is renamed to registry.reg.damaged-<time>
-// before the first save replaces it, so nothing in it is lost.
+// The file is shared: a person may edit it while the reader runs, and other
+// programs keep their keys in it. Reads come from the copy of the file last
+// read or written in this run. Every save takes the lock, reads the file as
+// it stands, changes only the lines of what it writes and puts the result in
+// place atomically; everything else in the file stays as it stands.
+//
+// A file that cannot be read at all (no REGEDIT4 header, unreadable, too
+// large) reads as no values; the save that first meets it renames it to
+// registry.reg.damaged-<time> and starts a new file, so nothing is lost.
+// Lines that are merely not understood stay where they are and need no copy.
 #include "platform/registry.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "platform/qt/registry_file.h"
 #include "platform/qt/strings.h"
@@ -23,11 +36,15 @@ namespace {
 // Far above any settings file of the reader; a larger file is not one.
 constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
 
+// A save holds the lock for milliseconds; a lock held longer than this
+// belongs to a process that hangs, and the save fails rather than wait on.
+constexpr std::chrono::milliseconds kLockWait{2000};
+constexpr std::chrono::milliseconds kLockPoll{5};
+
 struct Store {
   QString filePath;
   bool loaded = false;
-  RegistryKeys keys;
-  bool keepAside = false;  // the file holds what `keys` lack
+  RegistryKeys keys;  // as last read or written
 };
 Store store;
 
@@ -52,8 +69,10 @@ bool Occupied(const QString& path) {
 
 void Report(const QString& line) { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); }
 
-// Reads the file; nothing when it cannot be read as a whole.
+// The file's text: empty when there is none, nothing when it cannot be read
+// as a whole.
 std::optional<QByteArray> ReadWholeFile(const QString& path) {
+  if (!Occupied(path)) return QByteArray();
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   QByteArray text = file.read(kMaxFileSize + 1);
@@ -61,24 +80,27 @@ std::optional<QByteArray> ReadWholeFile(const QString& path) {
   return text;
 }
 
+ParsedRegistry ParseFile(const std::optional<QByteArray>& text) {
+  if (text) return ParseRegistryText(*text);
+  ParsedRegistry damaged;
+  damaged.damaged = true;
+  return damaged;
+}
+
 void Load(const QString& path) {
-  store = Store{path, true, {}, false};
-  if (!Occupied(path)) return;
-  const std::optional<QByteArray> text = ReadWholeFile(path);
-  const ParsedRegistry parsed = text ? ParseRegistryText(*text) : ParsedRegistry{{}, true, 0, 0};
+  const ParsedRegistry parsed = ParseFile(ReadWholeFile(path));
   if (parsed.damaged) {
     Report(QStringLiteral("%1 cannot be read as a settings file; using the defaults. It is kept "
                           "as %1.damaged-<time> before it is next saved.")
                .arg(path));
-  } else if (parsed.skippedLines > 0) {
-    Report(QStringLiteral("%1: %2 line(s) not understood and skipped (the first: line %3). The "
-                          "whole file is kept as %1.damaged-<time> before it is next saved.")
+  } else if (parsed.unknownLines > 0) {
+    Report(QStringLiteral("%1: %2 line(s) not understood (the first: line %3); they are left "
+                          "as they are.")
                .arg(path)
-               .arg(parsed.skippedLines)
-               .arg(parsed.firstSkippedLine));
+               .arg(parsed.unknownLines)
+               .arg(parsed.firstUnknownLine));
   }
-  store.keys = parsed.keys;
-  store.keepAside = parsed.damaged || parsed.skippedLines > 0;
+  store = Store{path, true, parsed.keys};
 }
 
 Store& CurrentStore() {
@@ -86,6 +108,42 @@ Store& CurrentStore() {
   if (!store.loaded || store.filePath != path) Load(path);
   return store;
 }
+
+// An exclusive flock on `path` (created when missing), held while the object
+// lives. Waits up to kLockWait for another holder; says on stderr why it
+// could not be had.
+class FileLock {
+ public:
+  explicit FileLock(const QString& path)
+      : fd_(open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    if (fd_ < 0) {
+      const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+      Report(QStringLiteral("%1 cannot be opened: %2").arg(path, reason));
+      return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
+        Report(QStringLiteral("%1 is held by another program; the setting was not saved.")
+                   .arg(path));
+        close(fd_);
+        fd_ = -1;
+        return;
+      }
+      std::this_thread::sleep_for(kLockPoll);
+    }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) close(fd_);  // closing releases the lock
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
 
 // Renames the file to a name no other file has; false when that fails.
 bool KeepAside(const QString& path) {
@@ -101,27 +159,34 @@ bool KeepAside(const QString& path) {
   return false;
 }
 
-// Writes the whole file: a temporary file first, renamed over the old one.
-bool Save(Store& s) {
-  const QByteArray text = FormatRegistryText(s.keys);
-  if (text.size() > kMaxFileSize || !QDir().mkpath(QFileInfo(s.filePath).path())) return false;
-  QSaveFile file(s.filePath);
+// Writes `text` over the file: a temporary file first, renamed over the old
+// one. A damaged file is kept aside just before.
+bool Write(const QString& path, const QByteArray& text, bool keepAside) {
+  QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return false;
-  if (s.keepAside && Occupied(s.filePath) && !KeepAside(s.filePath)) return false;
-  s.keepAside = false;
+  if (keepAside && Occupied(path) && !KeepAside(path)) return false;
   return file.commit();
 }
 
-// Runs `change` on the keys and saves them; on a failed save the keys are
-// put back as they were.
-template <typename Change>
-bool ChangeAndSave(Change change) {
+// Under the lock: reads the file as it stands, lets `edit` change its text
+// and writes the result back when it differs. The run's copy then holds what
+// the file holds. False, with nothing changed, when the save fails.
+template <typename Edit>
+bool EditAndSave(Edit edit) {
   Store& s = CurrentStore();
-  const RegistryKeys before = s.keys;
-  change(s.keys);
-  if (Save(s)) return true;
-  s.keys = before;
-  return false;
+  if (!QDir().mkpath(QFileInfo(s.filePath).path())) return false;
+  const FileLock lock(s.filePath + ".lock");
+  if (!lock.Held()) return false;
+  const std::optional<QByteArray> stored = ReadWholeFile(s.filePath);
+  ParsedRegistry parsed = ParseFile(stored);
+  const bool damaged = parsed.damaged;
+  const QByteArray before = damaged ? QByteArray() : *stored;
+  if (damaged) parsed = ParseRegistryText(before);
+  const QByteArray after = edit(before, parsed);
+  if (after.size() > kMaxFileSize) return false;
+  if (after != before && !Write(s.filePath, after, damaged)) return false;
+  s.keys = ParseRegistryText(after).keys;
+  return true;
 }
 
 std::optional<OpenKey> Resolve(HKEY key) {
@@ -141,24 +206,6 @@ QString SubKeyPath(const OpenKey& base, LPCWSTR subKey) {
   return NormalKeyPath(base.path + '\\' + ToQString(subKey));
 }
 
-// A key exists when it has a section of its own or below it.
-bool KeyExists(const RegistryKeys& keys, const QString& path) {
-  if (path.isEmpty()) return true;
-  for (const RegistryKey& key : keys) {
-    if (SameName(key.path, path) || key.path.startsWith(path + '\\', Qt::CaseInsensitive))
-      return true;
-  }
-  return false;
-}
-
-const RegistryValue* FindValue(RegistryKeys& keys, const QString& path, const QString& name) {
-  RegistryKey* key = FindKey(keys, path);
-  if (key == nullptr) return nullptr;
-  for (const RegistryValue& value : key->values) {
-    if (SameName(value.name, name)) return &value;
-  }
-  return nullptr;
-}
 }  // namespace
 
 LONG RegOpenKeyExW(HKEY key, LPCWSTR subKey, DWORD, REGSAM access, PHKEY result) {
@@ -183,8 +230,10 @@ LONG RegCreateKeyExW(HKEY key, LPCWSTR subKey, DWORD, LPWSTR, DWORD, REGSAM acce
   if (!exists) {
     if (!base->writable) return ERROR_ACCESS_DENIED;
     if (!IsWritableName(path)) return ERROR_INVALID_PARAMETER;
-    if (!ChangeAndSave([&](RegistryKeys& keys) { keys.push_back({path, {}}); }))
-      return ERROR_CANTWRITE;
+    const bool saved = EditAndSave([&](const QByteArray& text, const ParsedRegistry& parsed) {
+      return WithKey(text, parsed, path);
+    });
+    if (!saved) return ERROR_CANTWRITE;
   }
   if (disposition != nullptr) *disposition = exists ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
   *result = NewHandle(path, access);
@@ -216,9 +265,10 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
   const QString valueName = ToQString(name);
   if ((data == nullptr && size > 0) || !IsWritableName(valueName)) return ERROR_INVALID_PARAMETER;
   if (size > kMaxFileSize) return ERROR_CANTWRITE;  // could never be saved
-  RegistryValue value{valueName, type, QByteArray(reinterpret_cast<const char*>(data), size)};
-  const bool saved = ChangeAndSave(
-      [&](RegistryKeys& keys) { SetValue(keys[KeyIndex(keys, open->path)], std::move(value)); });
+  const RegistryValue value{valueName, type, QByteArray(reinterpret_cast<const char*>(data), size)};
+  const bool saved = EditAndSave([&](const QByteArray& text, const ParsedRegistry& parsed) {
+    return WithValue(text, parsed, open->path, value);
+  });
   return saved ? ERROR_SUCCESS : ERROR_CANTWRITE;
 }
 

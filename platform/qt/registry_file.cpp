@@ -1,5 +1,6 @@
 #include "platform/qt/registry_file.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringDecoder>
 #include <QStringList>
@@ -20,15 +21,30 @@ class Lines {
   // False at the end. `valid` is false for a line that is not UTF-8.
   bool Next(QString& line, bool& valid) {
     if (next_ >= raw_.size()) return false;
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    line = QString(decoder.decode(raw_[next_++])).trimmed();
-    valid = !decoder.hasError();
+    line = Decode(raw_[next_++], valid);
     return true;
   }
 
-  int Number() const { return static_cast<int>(next_); }  // of the line last returned
+  // True when a continued value is cut short before the next line: at the
+  // end, or where the next line is blank or starts a section or a value.
+  bool ContinuationEnds() const {
+    if (next_ >= raw_.size()) return true;
+    bool valid = false;
+    const QString line = Decode(raw_[next_], valid);
+    return valid && (line.isEmpty() || line.startsWith(u'[') || line.startsWith(u'"') ||
+                     line.startsWith(u'@'));
+  }
+
+  int Index() const { return static_cast<int>(next_) - 1; }  // of the line last returned
 
  private:
+  static QString Decode(const QByteArray& raw, bool& valid) {
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString line = QString(decoder.decode(raw)).trimmed();
+    valid = !decoder.hasError();
+    return line;
+  }
+
   QList<QByteArray> raw_;
   qsizetype next_ = 0;
 };
@@ -99,7 +115,9 @@ std::optional<QByteArray> ParseBytes(QStringView list) {
 }
 
 // "hex:..." or "hex(<type>):...", continued on the next lines while a line
-// ends with a backslash.
+// ends with a backslash. A value whose continuation is cut short (by the
+// end, a blank line or a line that starts a section or a value) is not
+// read; the line that cut it is read as itself.
 std::optional<RegistryValue> ParseHexData(QStringView data, Lines& lines) {
   RegistryValue value{{}, REG_BINARY, {}};
   QStringView rest = data.mid(3);
@@ -116,7 +134,7 @@ std::optional<RegistryValue> ParseHexData(QStringView data, Lines& lines) {
   while (list.endsWith(u'\\')) {
     QString next;
     bool valid = false;
-    if (!lines.Next(next, valid) || !valid) return std::nullopt;
+    if (lines.ContinuationEnds() || !lines.Next(next, valid) || !valid) return std::nullopt;
     list.chop(1);
     list += next;
   }
@@ -168,19 +186,54 @@ std::optional<QString> ParseHeaderLine(QStringView line) {
 }
 
 // The first non-blank line must be the header; true when it is (or there is
-// no such line: an empty file).
-bool ReadHeader(Lines& lines) {
+// no such line: a blank text).
+bool ReadHeader(Lines& lines, ParsedRegistry& parsed) {
   QString line;
   bool valid = false;
   while (lines.Next(line, valid)) {
     if (valid && line.isEmpty()) continue;
+    parsed.headerLine = lines.Index();
     return valid && line.compare(kHeader, Qt::CaseInsensitive) == 0;
   }
   return true;
 }
 
-void Skip(ParsedRegistry& parsed, int lineNumber) {
-  if (parsed.skippedLines++ == 0) parsed.firstSkippedLine = lineNumber;
+// Finds keys and values by name while the text is read, so that a large file
+// reads in linear time.
+class KeyIndexes {
+ public:
+  std::size_t Key(RegistryKeys& keys, const QString& path) {
+    const QString folded = path.toCaseFolded();
+    const auto found = keys_.constFind(folded);
+    if (found != keys_.cend()) return *found;
+    keys_.insert(folded, keys.size());
+    keys.push_back({path, {}});
+    return keys.size() - 1;
+  }
+
+  // Stores `value` in keys[index] in place of the value of that name
+  // (keeping the first spelling of the name), else at the end.
+  void SetValue(RegistryKeys& keys, std::size_t index, RegistryValue value) {
+    std::vector<RegistryValue>& values = keys[index].values;
+    const std::pair<std::size_t, QString> name{index, value.name.toCaseFolded()};
+    const auto found = values_.constFind(name);
+    if (found == values_.cend()) {
+      values_.insert(name, values.size());
+      values.push_back(std::move(value));
+      return;
+    }
+    RegistryValue& old = values[*found];
+    old.type = value.type;
+    old.data = std::move(value.data);
+  }
+
+ private:
+  QHash<QString, std::size_t> keys_;  // by case-folded path
+  QHash<std::pair<std::size_t, QString>, std::size_t> values_;  // by key and case-folded name
+};
+
+void Unknown(ParsedRegistry& parsed, int index) {
+  if (parsed.unknownLines++ == 0) parsed.firstUnknownLine = index + 1;
 }
 
 QByteArray Quoted(QString text) {
@@ -219,34 +272,83 @@ QByteArray FormatData(const RegistryValue& value) {
       value.type == REG_BINARY ? "hex:" : "hex(" + QByteArray::number(value.type, 16) + "):";
   return prefix + value.data.toHex(',');
 }
+
+QByteArray ValueLine(const RegistryValue& value) {
+  return FormatName(value.name) + '=' + FormatData(value);
+}
+
+QByteArray HeaderLine(const QString& path) {
+  return "[HKEY_CURRENT_USER" + (path.isEmpty() ? QByteArray() : '\\' + path.toUtf8()) + ']';
+}
+
+// "\r" when the file's lines end with "\r\n", else nothing.
+QByteArray LineEnd(const QList<QByteArray>& lines, const ParsedRegistry& parsed) {
+  return lines[parsed.headerLine].endsWith('\r') ? QByteArray("\r") : QByteArray();
+}
+
+std::optional<std::size_t> KeyIndexOf(const RegistryKeys& keys, const QString& path) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (SameName(keys[i].path, path)) return i;
+  }
+  return std::nullopt;
+}
+
+const ValueLines* LastOccurrence(const ParsedRegistry& parsed, std::size_t key,
+                                 const QString& name) {
+  const ValueLines* last = nullptr;
+  for (const ValueLines& value : parsed.values) {
+    if (value.key == key && SameName(value.name, name)) last = &value;
+  }
+  return last;
+}
+
+const SectionLines* LastSection(const ParsedRegistry& parsed, std::size_t key) {
+  const SectionLines* last = nullptr;
+  for (const SectionLines& section : parsed.sections) {
+    if (section.key == key) last = &section;
+  }
+  return last;
+}
+
+// Appends a blank line, the header of `path` and `values`, ending the text
+// with a line break.
+void AppendSection(QList<QByteArray>& lines, const QByteArray& end, const QString& path,
+                   const QList<QByteArray>& values) {
+  if (lines.back().isEmpty()) lines.removeLast();  // the text ended with a line break
+  lines += end;
+  lines += HeaderLine(path) + end;
+  for (const QByteArray& value : values) lines += value + end;
+  lines += QByteArray();
+}
+
+// A blank text with the REGEDIT4 line put first.
+QByteArray Started(const QByteArray& text) { return kHeader.latin1() + QByteArray("\n") + text; }
 }  // namespace
 
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString& a, const QString& b) { return a.toCaseFolded() == b.toCaseFolded(); }
 
-RegistryKey* FindKey(RegistryKeys& keys, const QString& path) {
-  for (RegistryKey& key : keys) {
-    if (SameName(key.path, path)) return &key;
+const RegistryKey* FindKey(const RegistryKeys& keys, const QString& path) {
+  const std::optional<std::size_t> index = KeyIndexOf(keys, path);
+  return index ? &keys[*index] : nullptr;
+}
+
+const RegistryValue* FindValue(const RegistryKeys& keys, const QString& path,
+                               const QString& name) {
+  const RegistryKey* key = FindKey(keys, path);
+  if (key == nullptr) return nullptr;
+  for (const RegistryValue& value : key->values) {
+    if (SameName(value.name, name)) return &value;
   }
   return nullptr;
 }
 
-std::size_t KeyIndex(RegistryKeys& keys, const QString& path) {
-  if (const RegistryKey* key = FindKey(keys, path))
-    return static_cast<std::size_t>(key - keys.data());
-  keys.push_back({path, {}});
-  return keys.size() - 1;
-}
-
-bool SetValue(RegistryKey& key, RegistryValue value) {
-  for (RegistryValue& old : key.values) {
-    if (SameName(old.name, value.name)) {
-      old.type = value.type;
-      old.data = std::move(value.data);
-      return false;
-    }
+bool KeyExists(const RegistryKeys& keys, const QString& path) {
+  if (path.isEmpty()) return true;
+  for (const RegistryKey& key : keys) {
+    if (SameName(key.path, path) || key.path.startsWith(path + '\\', Qt::CaseInsensitive))
+      return true;
   }
-  key.values.push_back(std::move(value));
-  return true;
+  return false;
 }
 
 QString NormalKeyPath(const QString& path) {
@@ -260,38 +362,67 @@ bool IsWritableName(const QString& name) {
 ParsedRegistry ParseRegistryText(const QByteArray& text) {
   ParsedRegistry parsed;
   Lines lines(text);
-  if (!ReadHeader(lines)) {
+  if (!ReadHeader(lines, parsed)) {
     parsed.damaged = true;
     return parsed;
   }
+  KeyIndexes indexes;
   std::optional<std::size_t> section;  // none: values here belong to no key we hold
   QString line;
   bool valid = false;
   while (lines.Next(line, valid)) {
-    const int number = lines.Number();
-    if (valid && line.isEmpty()) continue;
+    const int first = lines.Index();
+    if (valid && (line.isEmpty() || line.startsWith(u';'))) continue;
     if (line.startsWith(u'[')) {
       const std::optional<QString> path = valid ? ParseHeaderLine(line) : std::nullopt;
-      section = path ? std::optional(KeyIndex(parsed.keys, *path)) : std::nullopt;
-      if (!path) Skip(parsed, number);
+      section = path ? std::optional(indexes.Key(parsed.keys, *path)) : std::nullopt;
+      if (section) parsed.sections.push_back({*section, first + 1});
+      if (!valid || !line.endsWith(u']')) Unknown(parsed, first);  // another root's is understood
       continue;
     }
-    std::optional<RegistryValue> value;
-    if (valid && section) value = ParseValueLine(line, lines);
-    if (!value || !SetValue(parsed.keys[*section], std::move(*value))) Skip(parsed, number);
+    std::optional<RegistryValue> value = valid ? ParseValueLine(line, lines) : std::nullopt;
+    if (!value) {
+      Unknown(parsed, first);
+    } else if (section) {
+      parsed.values.push_back({*section, value->name, first, lines.Index() + 1});
+      parsed.sections.back().valuesEnd = lines.Index() + 1;
+      indexes.SetValue(parsed.keys, *section, std::move(*value));
+    }
   }
   return parsed;
 }
 
-QByteArray FormatRegistryText(const RegistryKeys& keys) {
-  QByteArray text = "REGEDIT4\n";
-  for (const RegistryKey& key : keys) {
-    text += "\n[HKEY_CURRENT_USER";
-    if (!key.path.isEmpty()) text += '\\' + key.path.toUtf8();
-    text += "]\n";
-    for (const RegistryValue& value : key.values) {
-      text += FormatName(value.name) + '=' + FormatData(value) + '\n';
-    }
+QByteArray WithValue(const QByteArray& text, const ParsedRegistry& parsed, const QString& path,
+                     const RegistryValue& value) {
+  if (parsed.headerLine < 0) {
+    const QByteArray started = Started(text);
+    return WithValue(started, ParseRegistryText(started), path, value);
   }
-  return text;
+  QList<QByteArray> lines = text.split('\n');
+  const std::optional<std::size_t> key = KeyIndexOf(parsed.keys, path);
+  const ValueLines* old = key ? LastOccurrence(parsed, *key, value.name) : nullptr;
+  const SectionLines* section = key ? LastSection(parsed, *key) : nullptr;
+  if (old != nullptr) {
+    const QByteArray end = lines[old->end - 1].endsWith('\r') ? "\r" : "";
+    lines.remove(old->first, old->end - old->first);
+    RegistryValue renamed = value;
+    renamed.name = old->name;  // the name keeps the spelling it has in the file
+    lines.insert(old->first, ValueLine(renamed) + end);
+  } else if (section != nullptr) {
+    lines.insert(section->valuesEnd, ValueLine(value) + LineEnd(lines, parsed));
+  } else {
+    AppendSection(lines, LineEnd(lines, parsed), path, {ValueLine(value)});
+  }
+  return lines.join('\n');
+}
+
+QByteArray WithKey(const QByteArray& text, const ParsedRegistry& parsed, const QString& path) {
+  if (KeyExists(parsed.keys, path)) return text;
+  if (parsed.headerLine < 0) {
+    const QByteArray started = Started(text);
+    return WithKey(started, ParseRegistryText(started), path);
+  }
+  QList<QByteArray> lines = text.split('\n');
+  AppendSection(lines, LineEnd(lines, parsed), path, {});
+  return lines.join('\n');
 }

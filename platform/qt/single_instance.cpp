@@ -1,15 +1,22 @@
 // One running instance per user: a process that finds no window of a class
 // becomes the one that others find, through a local socket in the user's
-// runtime directory. A lock file makes the look-up and the becoming one
-// step, so two simultaneous starts never both run.
+// runtime directory. The instance holds a lock file for its whole life, so
+// two starts never both run and a crash (the kernel drops the lock) leaves
+// nothing that blocks the next start; only the lock's holder removes a
+// socket file.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -26,9 +33,8 @@ namespace {
 enum Request : quint8 { kFind = 1, kForeground, kParent, kVisible, kActivate, kSend };
 
 constexpr quint32 kLargestFrame = 1024;  // requests and replies are tiny
-constexpr int kLockWaitMs = 10000;
-constexpr int kReplyWaitMs = 5000;
-constexpr int kConnectWaitMs = 2000;
+constexpr int kHandOverMs = 10000;  // for the running instance to answer
+constexpr int kRetryMs = 50;
 constexpr UINT kCloseReaderMessage = 1023;
 
 struct InstancePaths {
@@ -53,40 +59,20 @@ InstancePaths PathsFor(const QString& className) {
           directory + QLatin1Char('/') + slug + QStringLiteral(".lock")};
 }
 
-// An exclusive lock on a file, held until released or the process ends.
-class InstanceLock {
- public:
-  InstanceLock() = default;
-  InstanceLock(InstanceLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  InstanceLock& operator=(InstanceLock&& other) noexcept {
-    if (this != &other) {
-      Release();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  ~InstanceLock() { Release(); }
+// An exclusive lock on a file, held until the process ends.
+enum class LockResult { Taken, Busy, Unavailable };
 
-  bool Acquire(const QString& path) {
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ < 0) return false;
-    for (int waited = 0; waited < kLockWaitMs; waited += 20) {
-      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
-      QThread::msleep(20);
-    }
-    Release();
-    return false;
+LockResult TakeLock(const QString& path, int* descriptor) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return LockResult::Unavailable;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    *descriptor = fd;
+    return LockResult::Taken;
   }
-
-  void Release() {
-    if (fd_ < 0) return;
-    ::close(fd_);  // closing drops the lock
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
-};
+  const bool busy = errno == EWOULDBLOCK;
+  ::close(fd);
+  return busy ? LockResult::Busy : LockResult::Unavailable;
+}
 
 bool PeerIsThisUser(qintptr descriptor) {
   ucred credentials{};
@@ -94,11 +80,6 @@ bool PeerIsThisUser(qintptr descriptor) {
   return ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials,
                       &length) == 0 &&
          credentials.uid == ::getuid();
-}
-
-bool IsSocketFile(const QString& path) {
-  struct stat status {};
-  return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISSOCK(status.st_mode);
 }
 
 QByteArray Framed(const QByteArray& payload) {
@@ -151,19 +132,17 @@ HWND LocalTopLevel(quint64 id) {
 
 // --- The running instance's side ------------------------------------------
 
-struct Claim {
+// A class this process is the instance of: it holds the lock from the
+// look-up on (the descriptor stays open until the process ends) and serves
+// from its first top-level window of that class.
+struct Instance {
   std::u16string className;
   InstancePaths paths;
-  InstanceLock lock;
+  int lock = -1;  // -1: no lock could be had; the process runs alone
+  QLocalServer* server = nullptr;
 };
 
-struct Service {
-  std::u16string className;
-  QLocalServer* server;
-};
-
-std::vector<Claim> claims;
-std::vector<Service> services;
+std::vector<Instance> instances;
 
 void Reply(QLocalSocket* socket, qint64 value) {
   if (socket == nullptr || socket->state() != QLocalSocket::ConnectedState) return;
@@ -201,10 +180,10 @@ void Serve(QLocalSocket* socket, const QByteArray& payload) {
       in >> message >> wParam;
       if (in.status() != QDataStream::Ok || !AcceptedFromOutside(message)) return Reply(socket, 0);
       // Handled by the message loop; the sender waits for the result.
-      QueueLoopCall([socket = QPointer<QLocalSocket>(socket), window, message, wParam] {
-        const LRESULT result = SendMessageW(window, message, static_cast<WPARAM>(wParam), 0);
-        Reply(socket, static_cast<qint64>(result));
-      });
+      DeliverFromOutside(window, message, static_cast<WPARAM>(wParam),
+                         [socket = QPointer<QLocalSocket>(socket)](LRESULT result) {
+                           Reply(socket, static_cast<qint64>(result));
+                         });
       return;
     }
     default: socket->abort();
@@ -245,15 +224,22 @@ QLocalServer* Listen(const QString& path) {
   return server;
 }
 
-void StopServing(Service& service) {
-  for (QLocalSocket* peer : service.server->findChildren<QLocalSocket*>()) peer->abort();
-  service.server->close();  // removes the socket file
-  delete service.server;
+void StopServing(Instance& instance) {
+  if (instance.server == nullptr) return;
+  for (QLocalSocket* peer : instance.server->findChildren<QLocalSocket*>()) peer->abort();
+  instance.server->close();  // removes the socket file
+  delete instance.server;
+  instance.server = nullptr;
 }
 
 void StopAllServices() {
-  for (Service& service : services) StopServing(service);
-  services.clear();
+  for (Instance& instance : instances) StopServing(instance);
+}
+
+Instance* InstanceOf(const std::u16string& className) {
+  for (Instance& instance : instances)
+    if (instance.className == className) return &instance;
+  return nullptr;
 }
 
 // --- The second process's side --------------------------------------------
@@ -265,36 +251,60 @@ struct Connection {
 
 std::vector<std::unique_ptr<Connection>> connections;
 std::map<HWND, Connection*> connectionOf;
+QDeadlineTimer handOverDeadline;  // for the questions before a command
+QString handOverClass;  // the class whose instance is asked
 
-// Connects to a running instance. A socket file nobody listens on is left
-// by a crash and is removed.
-std::unique_ptr<QLocalSocket> Connect(const QString& path) {
+int MillisecondsLeft(const QDeadlineTimer& deadline) {
+  return static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
+}
+
+[[noreturn]] void GiveUpUnanswered() {
+  std::fprintf(stderr, "%s is already running and does not answer; not starting another.\n",
+               handOverClass.toUtf8().constData());
+  std::fflush(stderr);
+  ::_exit(1);
+}
+
+// Connects to a running instance; NULL when nobody listens (yet).
+std::unique_ptr<QLocalSocket> Connect(const QString& path, const QDeadlineTimer& deadline) {
   auto socket = std::make_unique<QLocalSocket>();
   socket->connectToServer(path);
-  if (socket->waitForConnected(kConnectWaitMs)) {
-    if (PeerIsThisUser(socket->socketDescriptor())) return socket;
-    return nullptr;
-  }
-  if (socket->error() == QLocalSocket::ConnectionRefusedError && IsSocketFile(path))
-    QFile::remove(path);
+  if (socket->waitForConnected(MillisecondsLeft(deadline)) &&
+      PeerIsThisUser(socket->socketDescriptor()))
+    return socket;
   return nullptr;
 }
 
-// Sends a request and waits for its reply; false when the instance is gone.
-bool Ask(Connection& connection, const QByteArray& request, int waitMs, qint64* result) {
+enum class Answer { Given, Gone, Late };
+
+// Sends a request and waits for its reply until the deadline (forever
+// when it is Forever).
+Answer Ask(Connection& connection, const QByteArray& request, const QDeadlineTimer& deadline,
+           qint64* result) {
   QLocalSocket& socket = *connection.socket;
-  if (socket.state() != QLocalSocket::ConnectedState) return false;
+  if (socket.state() != QLocalSocket::ConnectedState) return Answer::Gone;
   socket.write(Framed(request));
-  if (!socket.waitForBytesWritten(kReplyWaitMs)) return false;
   QByteArray payload;
   bool tooLarge = false;
   while (!TakeFrame(socket, &payload, &tooLarge)) {
-    if (tooLarge || !socket.waitForReadyRead(waitMs)) return false;
+    if (tooLarge) return Answer::Gone;
+    const int wait = deadline.isForever() ? -1 : MillisecondsLeft(deadline);
+    if (!socket.waitForReadyRead(wait))
+      return socket.state() == QLocalSocket::ConnectedState ? Answer::Late : Answer::Gone;
   }
   QDataStream in(payload);
   in.setVersion(QDataStream::Qt_6_0);
   in >> *result;
-  return in.status() == QDataStream::Ok;
+  return in.status() == QDataStream::Ok ? Answer::Given : Answer::Gone;
+}
+
+// A question of the hand-over: an instance that does not answer in time
+// ends this process.
+qint64 AskInTime(Connection& connection, const QByteArray& request) {
+  qint64 result = 0;
+  const Answer answer = Ask(connection, request, handOverDeadline, &result);
+  if (answer == Answer::Late) GiveUpUnanswered();
+  return answer == Answer::Given ? result : 0;
 }
 
 HWND HandleFor(Connection& connection, qint64 id) {
@@ -310,76 +320,80 @@ HWND HandleFor(Connection& connection, qint64 id) {
   return handle;
 }
 
-qint64 AskAbout(const Window& record, const QByteArray& request, int waitMs = kReplyWaitMs) {
+qint64 AskAbout(const Window& record, const QByteArray& request) {
   const auto found = connectionOf.find(record.handle);
-  qint64 result = 0;
-  if (found == connectionOf.end() || !Ask(*found->second, request, waitMs, &result)) return 0;
-  return result;
+  if (found == connectionOf.end()) return 0;
+  return AskInTime(*found->second, request);
 }
 
-bool IsClaimedOrServed(const std::u16string& className) {
-  for (const Claim& claim : claims)
-    if (claim.className == className) return true;
-  for (const Service& service : services)
-    if (service.className == className) return true;
-  return false;
+// Asks the lock's holder for its window until the deadline: it may still
+// be starting (not listening yet, or no window yet). NULL when the lock
+// came free meanwhile (the holder ended) and this process took it.
+HWND FindHoldersWindow(const QString& className, const QString& title, InstancePaths& paths) {
+  for (;;) {
+    int lock = -1;
+    if (TakeLock(paths.lock, &lock) != LockResult::Busy) {
+      instances.push_back(Instance{className.toStdU16String(), paths, lock});
+      return nullptr;
+    }
+    if (std::unique_ptr<QLocalSocket> socket = Connect(paths.socket, handOverDeadline)) {
+      auto connection = std::make_unique<Connection>();
+      connection->socket = std::move(socket);
+      qint64 id = 0;
+      if (Ask(*connection, Payload(quint8{kFind}, className, title), handOverDeadline, &id) ==
+              Answer::Given &&
+          id != 0) {
+        connections.push_back(std::move(connection));
+        return HandleFor(*connections.back(), id);
+      }
+    }
+    if (handOverDeadline.hasExpired()) GiveUpUnanswered();
+    QThread::msleep(kRetryMs);
+  }
 }
 }  // namespace
 
 HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title) {
   if (className == nullptr || IS_INTRESOURCE(className) || QCoreApplication::instance() == nullptr)
     return nullptr;
-  const std::u16string wanted = ToQString(className).toStdU16String();
-  if (IsClaimedOrServed(wanted)) return nullptr;
-  InstancePaths paths = PathsFor(ToQString(className));
-  InstanceLock lock;
-  if (paths.socket.isEmpty() || !lock.Acquire(paths.lock)) return nullptr;
-  if (std::unique_ptr<QLocalSocket> socket = Connect(paths.socket)) {
-    auto connection = std::make_unique<Connection>();
-    connection->socket = std::move(socket);
-    qint64 id = 0;
-    const QString titleText = title == nullptr ? QString() : ToQString(title);
-    if (!Ask(*connection, Payload(quint8{kFind}, ToQString(className), titleText), kReplyWaitMs, &id) ||
-        id == 0)
-      return nullptr;  // that instance has no such window: none is found, none is made here
-    connections.push_back(std::move(connection));
-    return HandleFor(*connections.back(), id);
-  }
-  // None runs: this process becomes the instance once it has made the window.
+  const QString wanted = ToQString(className);
+  if (InstanceOf(wanted.toStdU16String()) != nullptr) return nullptr;
+  InstancePaths paths = PathsFor(wanted);
+  if (paths.socket.isEmpty()) return nullptr;  // no runtime folder: nobody to find
   static const bool cleanUpRegistered = [] {
     qAddPostRoutine(StopAllServices);
     return true;
   }();
   (void)cleanUpRegistered;
-  claims.push_back(Claim{wanted, std::move(paths), std::move(lock)});
-  return nullptr;
+  int lock = -1;
+  switch (TakeLock(paths.lock, &lock)) {
+    case LockResult::Taken:  // none runs: this process becomes the instance
+    case LockResult::Unavailable:  // no lock can be had: run alone
+      instances.push_back(Instance{wanted.toStdU16String(), paths, lock});
+      return nullptr;
+    case LockResult::Busy: break;
+  }
+  handOverDeadline = QDeadlineTimer(kHandOverMs);
+  handOverClass = wanted;
+  return FindHoldersWindow(wanted, title == nullptr ? QString() : ToQString(title), paths);
 }
 
 void NoteTopLevelCreated(const Window& record) {
-  for (auto claim = claims.begin(); claim != claims.end(); ++claim) {
-    if (claim->className != record.className) continue;
-    if (QLocalServer* server = Listen(claim->paths.socket))
-      services.push_back(Service{claim->className, server});
-    claims.erase(claim);  // releases the lock: the next start finds this one
-    return;
-  }
+  Instance* instance = InstanceOf(record.className);
+  if (instance == nullptr || instance->server != nullptr) return;
+  instance->server = Listen(instance->paths.socket);
 }
 
 void NoteTopLevelDestroyed(const Window& record) {
-  for (auto service = services.begin(); service != services.end(); ++service) {
-    if (service->className != record.className) continue;
-    if (FindLocalWindow(record.className.c_str(), nullptr) != nullptr) return;
-    StopServing(*service);
-    services.erase(service);
-    return;
-  }
+  Instance* instance = InstanceOf(record.className);
+  if (instance == nullptr || FindLocalWindow(record.className.c_str(), nullptr) != nullptr) return;
+  StopServing(*instance);
 }
 
 HWND RemoteForegroundWindow() {
   for (const std::unique_ptr<Connection>& connection : connections) {
-    qint64 id = 0;
-    if (Ask(*connection, Payload(quint8{kForeground}), kReplyWaitMs, &id))
-      return HandleFor(*connection, id);
+    const qint64 id = AskInTime(*connection, Payload(quint8{kForeground}));
+    if (id != 0) return HandleFor(*connection, id);
   }
   return nullptr;
 }
@@ -391,10 +405,17 @@ HWND RemoteParent(const Window& record) {
 }
 
 LRESULT RemoteSendMessage(const Window& record, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (lParam != 0 || !AcceptedFromOutside(message)) return 0;
+  const auto found = connectionOf.find(record.handle);
+  if (lParam != 0 || !AcceptedFromOutside(message) || found == connectionOf.end()) return 0;
   const QByteArray request = Payload(quint8{kSend}, quint64{record.remoteId},
                                      quint32{message}, quint64{wParam});
-  return static_cast<LRESULT>(AskAbout(record, request, -1));
+  // As long as the handling takes (a dialog stays open as long as the user
+  // likes); 0 when the instance ends meanwhile.
+  qint64 result = 0;
+  if (Ask(*found->second, request, QDeadlineTimer(QDeadlineTimer::Forever), &result) !=
+      Answer::Given)
+    return 0;
+  return static_cast<LRESULT>(result);
 }
 
 BOOL RemoteSetForeground(const Window& record) {

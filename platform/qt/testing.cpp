@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
@@ -247,4 +248,15 @@ HDC TestCreateSurfaceDC(int width, int height, double pixelRatio) {
 void TestDestroySurfaceDC(HDC dc) {
   DestroySurfaceDC(dc);
   TestSurfaces().erase(dc);
+}
+
+void TestRunWhenIdle(std::function<void()> call) { QueueLoopCall(std::move(call)); }
+
+void TestSendFromOutside(HWND window, UINT message, WPARAM wParam) {
+  DeliverFromOutside(window, message, wParam, {});
+}
+
+std::u16string TestOpenMessageBox() {
+  const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  return box != nullptr ? box->text().toStdU16String() : std::u16string();
 }

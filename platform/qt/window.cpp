@@ -169,6 +169,11 @@ void ActivateLocalWindow(Window& record) {
   if (top->isMinimized()) top->showNormal();
   top->raise();
   top->activateWindow();
+  // An open box or dialog stays in front of the window it blocks.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != top) {
+    modal->raise();
+    modal->activateWindow();
+  }
 }
 
 HWND CreateWidgetWindow(HWND parent, WindowKind kind, const char16_t* className, WNDPROC proc,
@@ -195,6 +200,13 @@ HWND AdoptWidget(QWidget* widget, HWND owner, const char16_t* className) {
   record->parent = LookUpWindow(owner) != nullptr ? owner : nullptr;
   record->widget = widget;
   return AddWindow(std::move(record));
+}
+
+std::vector<HWND> TopLevelWindowsWithoutOwner() {
+  std::vector<HWND> found;
+  for (HWND window : WindowsWithParent(nullptr, true))
+    if (LookUpWindow(window)->kind == WindowKind::Hosted) found.push_back(window);
+  return found;
 }
 
 void RedockBars(HWND owner) {
@@ -255,6 +267,7 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR title, DWORD style, int x
   created->invalid = QRect(QPoint(0, 0), client);
   created->eraseWanted = true;
   if (!(style & WS_CHILD)) NoteTopLevelCreated(*created);
+  if (!(style & WS_CHILD) && parent == nullptr) CloseOnTerminationSignals();
 
   CREATESTRUCTW creation{param,         instance,      menu,  parent, height, width, y, x,
                          static_cast<LONG>(style), title, className, 0};

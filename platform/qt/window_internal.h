@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/qt/surface.h"
 #include "platform/window.h"
@@ -78,6 +79,9 @@ bool InsideEventHandler();
 void DisposeWidget(QWidget* widget);
 void DisposeDeferredWidgets();
 
+// Every top-level client-area window that has no owner (the main windows).
+std::vector<HWND> TopLevelWindowsWithoutOwner();
+
 // Runs calls queued from outside the message loop (requests of other
 // processes) at the next turn of any message loop.
 void QueueLoopCall(std::function<void()> call);
@@ -90,9 +94,20 @@ void WakeMessageLoop();
 // changes nothing (IDCANCEL for a dialog). A quit message stays for the
 // outer loop.
 bool RunModalLoop(const std::function<bool()>& finished);
-// True once the program has been asked to close: no box or dialog opens
-// then.
+// True from a close request until it has been delivered: a box or dialog
+// about to open ends at once with its answer that changes nothing.
 bool ClosingRequested();
+// A message from another process for a top-level window of this one,
+// handled at the next turn of a loop as window.h says; `reply` (optional)
+// gets the result.
+void DeliverFromOutside(HWND window, UINT message, WPARAM wParam,
+                        std::function<void(LRESULT)> reply);
+// A signal asks the program to close: WM_CLOSE to every top-level window
+// without an owner, once no modal loop runs. Nothing more while one waits.
+void RequestCloseFromOutside();
+// Starts turning SIGTERM, SIGINT and SIGHUP into RequestCloseFromOutside
+// (signals.cpp); the first call only.
+void CloseOnTerminationSignals();
 
 // Single instance (single_instance.cpp).
 HWND FindRemoteWindow(LPCWSTR className, LPCWSTR title);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/kestro-book/book_source.h"
@@ -39,14 +40,57 @@ struct FaultCase {
   std::string message;  // the first one reported
 };
 
-TEST(CompileArticle, Faults) {
-  std::string tooMany = "כּוֹתֶרֶת\n";
-  const std::u32string numbers = U"אבגדהוזחטיכלמנסעפצקרשת";
-  for (char32_t n : numbers) {
-    AppendUtf8(tooMany, n);
-    tooMany += ". אוֹר\n";
+TEST(HebrewNumeral, OfParagraphNumbers) {
+  const std::pair<int, std::u32string> cases[] = {
+      {1, U"א"},    {9, U"ט"},    {10, U"י"},    {11, U"יא"},   {14, U"יד"},
+      {15, U"טו"},  {16, U"טז"},  {17, U"יז"},   {19, U"יט"},   {20, U"כ"},
+      {21, U"כא"},  {30, U"ל"},   {45, U"מה"},   {99, U"צט"},   {100, U"ק"},
+      {115, U"קטו"}, {116, U"קטז"}, {400, U"ת"}, {515, U"תקטו"}, {800, U"תת"},
+  };
+  for (const auto& [n, numeral] : cases) EXPECT_EQ(HebrewNumeral(n), numeral) << n;
+}
+
+// A title and `count` paragraphs numbered as the book numbers them.
+std::string NumberedArticle(int count) {
+  std::string source = "כּוֹתֶרֶת\n";
+  for (int n = 1; n <= count; ++n) {
+    for (char32_t c : HebrewNumeral(n)) AppendUtf8(source, c);
+    source += ". אוֹר\n";
   }
-  tooMany += "א. אוֹר\n";
+  return source;
+}
+
+// The indent byte of each paragraph record (the records after the title).
+std::vector<BYTE> ParagraphIndents(const Bytes& article) {
+  std::vector<BYTE> indents;
+  for (std::size_t pos = 0; pos + 1 < article.size() && article[pos] != 0;) {
+    if (pos > 0) indents.push_back(article[pos + 1]);
+    std::size_t end = pos + 2;
+    while (end < article.size() && article[end] != 0) ++end;
+    pos = end + 1;
+  }
+  return indents;
+}
+
+TEST(CompileArticle, NumbersPastTenAreTwoLettersAndHangWider) {
+  for (int count : {10, 11, 16}) {
+    Diagnostics errors;
+    const Bytes article = CompileArticle(kPath, NumberedArticle(count), errors);
+    EXPECT_TRUE(errors.empty()) << count << "\n" << Joined(errors);
+    const BYTE indent = count > 10 ? 0x80 : 0x40;
+    EXPECT_EQ(ParagraphIndents(article), std::vector<BYTE>(count, indent)) << count;
+  }
+  // Paragraph 16 "טז. אוֹר" in display order: the number last.
+  Diagnostics errors;
+  const Bytes article = CompileArticle(kPath, NumberedArticle(16), errors);
+  const Bytes last = {121, 88, 97, ' ', '.', 103, 105, 0, 0, 0, 0};
+  ASSERT_GE(article.size(), last.size());
+  EXPECT_EQ(Bytes(article.end() - static_cast<long>(last.size()), article.end()), last);
+}
+
+TEST(CompileArticle, Faults) {
+  const std::string tooMany = NumberedArticle(99) + "ק. אוֹר\n";
+  const std::string eleventh = NumberedArticle(10);
   const std::string huge = "כּוֹתֶרֶת\nא. " + std::string(70000, '.') + "\n";
   const FaultCase cases[] = {
       {"no title", "\nא. אוֹר\n", kPath + ":1:1: the title is missing"},
@@ -60,7 +104,13 @@ TEST(CompileArticle, Faults) {
        kPath + ":2:2: paragraph 1 must begin with its number \"א. \""},
       {"number without its space", "כּוֹתֶרֶת\nא.אוֹר\n",
        kPath + ":2:3: paragraph 1 must begin with its number \"א. \""},
-      {"more than 22 paragraphs", tooMany, kPath + ":24:1: more than 22 paragraphs"},
+      {"eleventh numbered kaf", eleventh + "כ. אוֹר\n",
+       kPath + ":12:1: paragraph 11 must begin with its number \"יא. \""},
+      {"twelfth without its second letter", eleventh + "יא. אוֹר\nי. אוֹר\n",
+       kPath + ":13:2: paragraph 12 must begin with its number \"יב. \""},
+      {"fifteenth as yod he", NumberedArticle(14) + "יה. אוֹר\n",
+       kPath + ":16:1: paragraph 15 must begin with its number \"טו. \""},
+      {"more than 99 paragraphs", tooMany, kPath + ":101:1: more than 99 paragraphs"},
       {"invalid UTF-8", "כּוֹתֶרֶת\nא. א\xFF\n", kPath + ":2:5: invalid UTF-8"},
       {"character in a paragraph", "כּוֹתֶרֶת\nא. שָׁלוֹם 2\n",
        kPath + ":2:12: U+0032 cannot be written in the text code"},

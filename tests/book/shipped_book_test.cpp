@@ -2,7 +2,9 @@
 // the embedded table and have the shape the reader relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,18 @@ namespace {
 using Bytes = std::vector<BYTE>;
 
 constexpr int kArticleCount = 12;
-// The paragraph numbers in the text code: the letters without final forms.
-const Bytes kNumberLetters = {97,  98,  99,  100, 101, 102, 103, 104, 105, 106, 108,
-                              109, 111, 113, 114, 115, 117, 119, 120, 121, 122, 123};
+// The paragraph numbers, Hebrew numerals, in the text code and display
+// order: the last letter first. Alef 97 ... tet 105, yod 106, kaf 108,
+// lamed 109.
+const Bytes kNumbers[] = {
+    {97},       {98},       {99},       {100},      {101},      {102},      {103},
+    {104},      {105},      {106},      {97, 106},  {98, 106},  {99, 106},  {100, 106},
+    {102, 105}, {103, 105}, {103, 106}, {104, 106}, {105, 106}, {108},      {97, 108},
+    {98, 108},  {99, 108},  {100, 108}, {101, 108}, {102, 108}, {103, 108}, {104, 108},
+    {105, 108}, {109}};
+// Numbers of one letter hang in a column of hang level 1; an Article
+// numbered past ten hangs all its numbers at level 2.
+constexpr std::size_t kOneLetterNumbers = 10;
 
 class ShippedBook : public testing::Test {
  protected:
@@ -87,6 +98,7 @@ TEST_F(ShippedBook, EveryArticleIsATitleAndNumberedParagraphs) {
     ASSERT_GE(article.size(), 3u) << "Article " << number;
     std::size_t pos = 0;
     std::size_t paragraphs = 0;
+    Bytes indents;
     while (pos < article.size() && article[pos] != 0) {
       const BYTE attr = article[pos];
       const BYTE indent = article[pos + 1];
@@ -100,18 +112,25 @@ TEST_F(ShippedBook, EveryArticleIsATitleAndNumberedParagraphs) {
         EXPECT_EQ(indent, 0x00) << "Article " << number << ": title";
       } else {
         EXPECT_EQ(attr, 0xB1) << "Article " << number << " at " << pos;
-        EXPECT_EQ(indent, 0x40) << "Article " << number << " at " << pos;
-        ASSERT_LT(paragraphs, kNumberLetters.size()) << "Article " << number;
-        // Display order: the number, letter then ".", comes last, after a space.
-        ASSERT_GE(text.size(), 4u) << "Article " << number << " at " << pos;
-        const Bytes numberWord(text.end() - 3, text.end());
-        EXPECT_EQ(numberWord, (Bytes{' ', '.', kNumberLetters[paragraphs]}))
+        indents.push_back(indent);
+        ASSERT_LT(paragraphs, std::size(kNumbers)) << "Article " << number;
+        // Display order: the number, its letters then ".", comes last, after
+        // a space.
+        const Bytes& letters = kNumbers[paragraphs];
+        Bytes numberWord(2 + letters.size(), ' ');
+        numberWord[1] = '.';
+        std::copy(letters.begin(), letters.end(), numberWord.begin() + 2);
+        ASSERT_GT(text.size(), numberWord.size()) << "Article " << number << " at " << pos;
+        EXPECT_EQ(Bytes(text.end() - static_cast<long>(numberWord.size()), text.end()),
+                  numberWord)
             << "Article " << number << ", paragraph " << paragraphs + 1;
         ++paragraphs;
       }
       pos = end + 1;
     }
     EXPECT_GT(paragraphs, 0u) << "Article " << number;
+    const BYTE hang = paragraphs > kOneLetterNumbers ? 0x80 : 0x40;
+    EXPECT_EQ(indents, Bytes(paragraphs, hang)) << "Article " << number;
     EXPECT_EQ(pos + 3, article.size()) << "Article " << number << ": the end record is not last";
     EXPECT_EQ(Bytes(article.end() - 3, article.end()), Bytes(3, 0)) << "Article " << number;
   }

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +22,7 @@
 extern char** environ;
 
 namespace {
-// One run of the helper, its standard output read line by line.
+// One run of the helper, its standard output and error read line by line.
 class Helper {
  public:
   Helper(const std::string& runtimeDirectory, const std::vector<std::string>& arguments) {
@@ -30,6 +31,7 @@ class Helper {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     std::vector<std::string> environment{"XDG_RUNTIME_DIR=" + runtimeDirectory,
                                          "QT_QPA_PLATFORM=offscreen"};
@@ -81,6 +83,7 @@ class Helper {
     kill(pid_, SIGKILL);
     Wait();
   }
+  void Signal(int number) const { kill(pid_, number); }
 
  private:
   static std::vector<char*> Pointers(std::vector<std::string>& strings) {
@@ -223,5 +226,37 @@ TEST_F(InstanceTest, AnOversizedRequestIsRefusedAndTheInstanceGoesOn) {
   close(socketFd);
   EXPECT_EQ(SecondStart(), (Lines{"found", "sent 77"}));
   Close(running);
+}
+TEST_F(InstanceTest, AStoppedInstanceEndsASecondStartWithStatusOne) {
+  Helper running(directory_, {"start"});
+  ASSERT_TRUE(running.WaitFor("running"));
+  struct stat before {};
+  ASSERT_EQ(stat(SocketPath().c_str(), &before), 0);
+  running.Signal(SIGSTOP);
+  const auto started = std::chrono::steady_clock::now();
+  Helper second(directory_, {"start"});
+  const Lines says = second.AllLines();
+  EXPECT_EQ(second.Wait(), 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(9));
+  ASSERT_EQ(says.size(), 1u) << "one line, and no window of its own";
+  EXPECT_NE(says.front().find("already running and does not answer"), std::string::npos)
+      << says.front();
+  struct stat after {};
+  ASSERT_EQ(stat(SocketPath().c_str(), &after), 0) << "the socket file stays";
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  running.Signal(SIGCONT);
+  EXPECT_EQ(SecondStart(), (Lines{"found", "sent 77"})) << "the instance works again";
+  Close(running);
+}
+
+TEST_F(InstanceTest, TermAndHangUpCloseTheInstanceThroughItsLoop) {
+  for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(number);
+    Helper running(directory_, {"start"});
+    ASSERT_TRUE(running.WaitFor("running"));
+    running.Signal(number);
+    EXPECT_TRUE(running.WaitFor("ended"));
+    EXPECT_EQ(running.Wait(), 0);
+  }
 }
 }  // namespace

@@ -84,7 +84,7 @@ struct LoadCase {
   const char* name;
   std::optional<std::string> file;  // nothing: no settings file
   Loaded expected;
-  bool keptAside;  // a damaged file is kept before the first write
+  bool keptAside;  // a file that cannot be read is kept before the first write
 };
 
 const std::string k40 = std::string(40, 'x');
@@ -126,7 +126,7 @@ const LoadCase kLoadCases[] = {
     {"damaged lines are skipped, the rest is read",
      ProductFile("\"Flags\"=dword:zz\nnot a line\n\"Lesson\"=dword:00000004\n\"FontSize\"=hex(4):01,02\n"),
      {u"", 0, 1488, 0, kDefaultFlags, 4, "", {}},
-     true},
+     false},
     {"no header: the defaults", "Lesson=4\n", {}, true},
 };
 

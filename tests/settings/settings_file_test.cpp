@@ -1,7 +1,14 @@
-// The settings file as the registry writes it, and what happens to files
-// that cannot be read in full.
+// The settings file as the registry writes it: saves that edit only their
+// own lines of a file others edit too, under a lock, and what happens to
+// files that cannot be read in full.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +19,8 @@
 #include "tests/settings/settings_folder.h"
 
 using namespace std::string_literals;
+
+extern char** environ;
 
 namespace {
 
@@ -112,51 +121,119 @@ TEST(SettingsFile, NamesThatCannotBeALineAreRefused) {
   EXPECT_EQ(folder.Stored(), ProductFile(""));
 }
 
-TEST(SettingsFile, AHandEditedFileKeepsAllItHeld) {
-  SettingsFolder folder;
-  folder.Store(
-      "regedit4\r\n"
-      "[HKEY_CURRENT_USER\\software\\Lumarith]\r\n"
-      "  \"FullScreen\" = \"1\"\r\n"
-      "[HKEY_CURRENT_USER\\Software\\Lumarith\\Kestro (Vowels)]\r\n"
-      "\"Bookmarks\"=hex:03,00,\\\r\n"
-      "    00,00\r\n");
-  EXPECT_EQ(WriteDword(u"Lesson", 3), 1);
-  EXPECT_EQ(folder.Stored(),
-            "REGEDIT4\n"
-            "\n"
-            "[HKEY_CURRENT_USER\\software\\Lumarith]\n"
-            "\"FullScreen\"=\"1\"\n"
-            "\n"
-            "[HKEY_CURRENT_USER\\Software\\Lumarith\\Kestro (Vowels)]\n"
-            "\"Bookmarks\"=hex:03,00,00,00\n"
-            "\"Lesson\"=dword:00000003\n");
-  EXPECT_TRUE(folder.KeptAside().empty()) << "nothing in it was skipped";
+// A save edits the file in place: a file as it stands, and the file after
+// WriteDword("Lesson", 3).
+struct InPlaceCase {
+  const char* what;
+  std::string before;
+  std::string after;
+};
+
+const std::string kOtherKey = "[HKEY_CURRENT_USER\\Software\\Other]\n\"B\"=dword:2\n";
+
+const InPlaceCase kInPlaceCases[] = {
+    {"the value's line is replaced, the others stay as written",
+     ProductFile("\"Flags\"=dword:1\n\"Lesson\"=dword:1\n  \"FontSize\" = dword:12\n"),
+     ProductFile("\"Flags\"=dword:1\n\"Lesson\"=dword:00000003\n  \"FontSize\" = dword:12\n")},
+    {"the last of several is replaced, in its spelling",
+     ProductFile("\"Lesson\"=dword:1\n;c\n\"lesson\"=dword:2\n\"X\"=dword:4\n"),
+     ProductFile("\"Lesson\"=dword:1\n;c\n\"lesson\"=dword:00000003\n\"X\"=dword:4\n")},
+    {"every line of a continued value is replaced",
+     ProductFile("\"Lesson\"=hex(4):01,\\\n  00,00,00\n\"X\"=dword:1\n"),
+     ProductFile("\"Lesson\"=dword:00000003\n\"X\"=dword:1\n")},
+    {"a new value goes after the last value of the key's last section",
+     ProductFile("\"A\"=dword:1\n") + kOtherKey +
+         "[HKEY_CURRENT_USER\\software\\lumarith\\kestro (vowels)]\n\"C\"=dword:1\n;comment\n"
+         "nonsense\n\n",
+     ProductFile("\"A\"=dword:1\n") + kOtherKey +
+         "[HKEY_CURRENT_USER\\software\\lumarith\\kestro (vowels)]\n\"C\"=dword:1\n"
+         "\"Lesson\"=dword:00000003\n;comment\nnonsense\n\n"},
+    {"a section without values: right after its header", ProductFile(";c\n") + kOtherKey,
+     ProductFile("\"Lesson\"=dword:00000003\n;c\n") + kOtherKey},
+    {"a new key is appended", "REGEDIT4\n; only a comment",
+     "REGEDIT4\n; only a comment\n" + ProductFile("\"Lesson\"=dword:00000003\n").substr(9)},
+    {"a key of another root is not ours",
+     "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Lumarith\\Kestro (Vowels)]\n\"Lesson\"=dword:1\n",
+     "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Lumarith\\Kestro (Vowels)]\n\"Lesson\"=dword:1\n" +
+         ProductFile("\"Lesson\"=dword:00000003\n").substr(9)},
+    {"CRLF lines and odd spacing stay",
+     "regedit4\r\n[HKEY_CURRENT_USER\\software\\Lumarith]\r\n  \"FullScreen\" = \"1\"\r\n"
+     "[HKEY_CURRENT_USER\\Software\\Lumarith\\Kestro (Vowels)]\r\n\"Bookmarks\"=hex:03,00,\\\r\n"
+     "    00,00\r\n",
+     "regedit4\r\n[HKEY_CURRENT_USER\\software\\Lumarith]\r\n  \"FullScreen\" = \"1\"\r\n"
+     "[HKEY_CURRENT_USER\\Software\\Lumarith\\Kestro (Vowels)]\r\n\"Bookmarks\"=hex:03,00,\\\r\n"
+     "    00,00\r\n\"Lesson\"=dword:00000003\r\n"},
+    {"a line not UTF-8 stays", ProductFile("\"FontName\"=\"\xC0\xAF\"\n\"Flags\"=dword:1\n"),
+     ProductFile("\"FontName\"=\"\xC0\xAF\"\n\"Flags\"=dword:1\n\"Lesson\"=dword:00000003\n")},
+    {"an empty file gets its header", "", ProductFile("\"Lesson\"=dword:00000003\n")},
+};
+
+TEST(SettingsFile, ASaveChangesOnlyItsOwnLines) {
+  for (const InPlaceCase& c : kInPlaceCases) {
+    SCOPED_TRACE(c.what);
+    SettingsFolder folder;
+    folder.Store(c.before);
+    EXPECT_EQ(WriteDword(u"Lesson", 3), 1);
+    EXPECT_EQ(folder.Stored(), c.after);
+    EXPECT_TRUE(folder.KeptAside().empty());
+  }
 }
 
-// A stored file that cannot be read in full: reads give what could be read,
-// the first save keeps the whole file aside, and the new file holds what
-// could be read plus the new value.
+// Someone edits the file between the reader's first read and its saves.
+TEST(SettingsFile, EditsMadeDuringTheRunSurviveItsSaves) {
+  SettingsFolder folder;
+  folder.Store(ProductFile("\"Flags\"=dword:00000001\n"));
+  EXPECT_EQ(ReadDword(u"Flags", 0), 1u);  // the first read
+  const std::string edited =
+      "REGEDIT4\n"
+      "; my switches\n"
+      "\n"
+      "[HKEY_CURRENT_USER\\Software\\Lumarith]\n"
+      "\"FullScreen\"=dword:00000001\n"
+      "\n"
+      "[HKEY_CURRENT_USER\\Software\\Lumarith\\Kestro (Vowels)]\n"
+      "\"Flags\"=dword:00000001\n"
+      "what is this\n"
+      "\"Mine\"=\"kept\"\n"
+      "\n"
+      "[HKEY_CURRENT_USER\\Software\\Other Program]\n"
+      "\"Window\"=hex:01,02\n";
+  folder.Store(edited);
+  EXPECT_EQ(WriteDword(u"Flags", 0x2A), 1);
+  EXPECT_EQ(WriteDword(u"Lesson", 3), 1);
+  std::string expected = edited;
+  expected.replace(expected.find("\"Flags\"=dword:00000001"), 22, "\"Flags\"=dword:0000002a");
+  expected.insert(expected.find("\n\n[HKEY_CURRENT_USER\\Software\\Other") + 1,
+                  "\"Lesson\"=dword:00000003\n");
+  EXPECT_EQ(folder.Stored(), expected);
+
+  folder.Store(folder.Stored() + "\"Late\"=dword:00000007\n");
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Third", 0, nullptr, 0, KEY_ALL_ACCESS,
+                            nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_EQ(folder.Stored(), expected + "\"Late\"=dword:00000007\n\n"
+                                        "[HKEY_CURRENT_USER\\Software\\Third]\n");
+  EXPECT_TRUE(folder.KeptAside().empty());
+
+  LPWSTR mine = ReadWideString(u"Mine");
+  ASSERT_NE(mine, nullptr) << "reads come from the copy last written";
+  EXPECT_EQ(std::u16string(mine), u"kept");
+  std::free(mine);
+}
+
+// A stored file that cannot be read at all: reads give the defaults, the
+// first save keeps the whole file aside and starts a new file.
 struct DamagedCase {
   const char* what;
   std::string file;
-  std::string saved;  // the product key's lines after WriteDword("Lesson", 3)
 };
 
 const DamagedCase kDamagedCases[] = {
-    {"no header", "[HKEY_CURRENT_USER\\Software\\Lumarith\\Kestro (Vowels)]\n\"Flags\"=dword:1\n",
-     "\"Lesson\"=dword:00000003\n"},
-    {"binary junk", "\0\1\2\xFF\n\n"s, "\"Lesson\"=dword:00000003\n"},
-    {"larger than 4 MiB", "REGEDIT4\n" + std::string(4 * 1024 * 1024, ';'),
-     "\"Lesson\"=dword:00000003\n"},
-    {"a line not understood", ProductFile("\"Flags\"=dword:1\nnonsense\n"),
-     "\"Flags\"=dword:00000001\n\"Lesson\"=dword:00000003\n"},
-    {"a comment", ProductFile(";mine\n\"Flags\"=dword:1\n"),
-     "\"Flags\"=dword:00000001\n\"Lesson\"=dword:00000003\n"},
-    {"a value read over", ProductFile("\"Lesson\"=dword:1\n\"Lesson\"=dword:2\n"),
-     "\"Lesson\"=dword:00000003\n"},
-    {"a line not UTF-8", ProductFile("\"FontName\"=\"\xC0\xAF\"\n\"Flags\"=dword:1\n"),
-     "\"Flags\"=dword:00000001\n\"Lesson\"=dword:00000003\n"},
+    {"no header", "[HKEY_CURRENT_USER\\Software\\Lumarith\\Kestro (Vowels)]\n\"Flags\"=dword:1\n"},
+    {"binary junk", "\0\1\2\xFF\n\n"s},
+    {"larger than 4 MiB", "REGEDIT4\n" + std::string(4 * 1024 * 1024, ';')},
 };
 
 void ExpectKeptAside(const DamagedCase& c) {
@@ -164,7 +241,7 @@ void ExpectKeptAside(const DamagedCase& c) {
   SettingsFolder folder;
   folder.Store(c.file);
   testing::internal::CaptureStderr();
-  ReadDword(u"Flags", 0);
+  EXPECT_EQ(ReadDword(u"Flags", 0), 0u);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find(folder.File().string()), std::string::npos) << said;
   EXPECT_EQ(folder.Stored(), c.file) << "reading changes nothing";
@@ -175,14 +252,87 @@ void ExpectKeptAside(const DamagedCase& c) {
   const std::string saidOnSave = testing::internal::GetCapturedStderr();
   EXPECT_NE(saidOnSave.find(".damaged-"), std::string::npos) << saidOnSave;
   EXPECT_EQ(folder.KeptAside(), std::vector<std::string>{c.file});
-  EXPECT_EQ(folder.Stored(), ProductFile(c.saved));
+  EXPECT_EQ(folder.Stored(), ProductFile("\"Lesson\"=dword:00000003\n"));
 
   EXPECT_EQ(WriteDword(u"Lesson", 4), 1);
   EXPECT_EQ(folder.KeptAside().size(), 1u) << "kept aside once";
+
+  folder.Store(c.file);  // damaged again during the run
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WriteDword(u"Lesson", 5), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(folder.KeptAside().size(), 2u);
+  EXPECT_EQ(folder.Stored(), ProductFile("\"Lesson\"=dword:00000005\n"));
 }
 
 TEST(SettingsFile, DamagedFilesAreKeptAsideBeforeTheFirstSave) {
   for (const DamagedCase& c : kDamagedCases) ExpectKeptAside(c);
+}
+
+TEST(SettingsFile, LinesNotUnderstoodAreReportedOnceAndLeftInPlace) {
+  SettingsFolder folder;
+  const std::string file = ProductFile("\"Flags\"=dword:zz\n;a comment\nnonsense\n");
+  folder.Store(file);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ReadDword(u"Flags", 9), 9u);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("2 line(s) not understood (the first: line 4)"), std::string::npos) << said;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WriteDword(u"Lesson", 3), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(folder.Stored(),
+            ProductFile("\"Lesson\"=dword:00000003\n\"Flags\"=dword:zz\n;a comment\nnonsense\n"))
+      << "no value was read, so the new one goes right after the header";
+  EXPECT_TRUE(folder.KeptAside().empty());
+}
+
+// Two programs saving into the file at the same time lose nothing.
+TEST(SettingsFile, SavesOfTwoProcessesAtOnceKeepBoth) {
+  SettingsFolder folder;  // the children inherit XDG_CONFIG_HOME
+  constexpr int kCount = 100;
+  const std::string count = std::to_string(kCount);
+  std::vector<pid_t> children;
+  for (const char* prefix : {"a", "b"}) {
+    const char* argv[] = {KESTRO_REGISTRY_WRITER, prefix, count.c_str(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, KESTRO_REGISTRY_WRITER, nullptr, nullptr,
+                          const_cast<char* const*>(argv), environ),
+              0);
+    children.push_back(child);
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  folder.StartNewRun();
+  for (const char* prefix : {"a", "b"}) {
+    for (int i = 0; i < kCount; ++i) {
+      const std::string name = prefix + std::to_string(i);
+      EXPECT_EQ(ReadDword(std::u16string(name.begin(), name.end()).c_str(), 999),
+                static_cast<DWORD>(i))
+          << name;
+    }
+  }
+}
+
+TEST(SettingsFile, ASaveGivesUpWhenTheLockIsNotFreed) {
+  SettingsFolder folder;
+  const std::string file = ProductFile("\"Lesson\"=dword:00000001\n");
+  folder.Store(file);
+  const std::string lockPath = folder.File().string() + ".lock";
+  const int holder = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX), 0);  // another program's save that hangs
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WriteDword(u"Lesson", 3), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(lockPath + " is held by another program"), std::string::npos) << said;
+  EXPECT_EQ(folder.Stored(), file);
+  EXPECT_EQ(ReadDword(u"Lesson", 0), 1u);
+  close(holder);
+  EXPECT_EQ(WriteDword(u"Lesson", 3), 1);
+  EXPECT_EQ(folder.Stored(), ProductFile("\"Lesson\"=dword:00000003\n"));
 }
 
 TEST(SettingsFile, AFileThatCannotBeSavedChangesNothing) {

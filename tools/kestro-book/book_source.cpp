@@ -11,8 +11,6 @@
 
 namespace {
 
-// The paragraph numbers in order: the letters without final forms.
-constexpr std::u32string_view kParagraphNumbers = U"אבגדהוזחטיכלמנסעפצקרשת";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The lines of a source, without line ends and a leading byte-order mark.
@@ -53,21 +51,22 @@ void AppendRecord(std::vector<BYTE>& out, BYTE attr, BYTE indent, std::vector<BY
 }
 
 // Checks that paragraph `ordinal` (0-based) begins with its number: the
-// letter, ".", a space.
+// Hebrew numeral, ".", a space.
 void CheckParagraphNumber(std::span<const SourceChar> chars, std::size_t ordinal,
                           const SourceLine& where, Diagnostics& errors) {
-  if (ordinal >= kParagraphNumbers.size()) {
-    errors.push_back(LocatedMessage(where, 1, "more than 22 paragraphs"));
+  if (ordinal >= kMaxParagraphs) {
+    errors.push_back(LocatedMessage(where, 1, "more than " + std::to_string(kMaxParagraphs) +
+                                                  " paragraphs"));
     return;
   }
-  const char32_t expected[] = {kParagraphNumbers[ordinal], U'.', U' '};
-  for (std::size_t k = 0; k < std::size(expected); ++k) {
+  const std::u32string expected = HebrewNumeral(static_cast<int>(ordinal) + 1) + U". ";
+  for (std::size_t k = 0; k < expected.size(); ++k) {
     if (k < chars.size() && chars[k].codePoint == expected[k]) continue;
     std::string number;
-    AppendUtf8(number, expected[0]);
+    for (char32_t c : expected) AppendUtf8(number, c);
     errors.push_back(LocatedMessage(where, static_cast<int>(k) + 1,
                                     "paragraph " + std::to_string(ordinal + 1) +
-                                        " must begin with its number \"" + number + ". \""));
+                                        " must begin with its number \"" + number + "\""));
     return;
   }
 }
@@ -77,6 +76,21 @@ std::string FileMessage(const std::string& path, const std::string& message) {
 }
 
 }  // namespace
+
+std::u32string HebrewNumeral(int n) {
+  constexpr std::u32string_view kUnits = U"אבגדהוזחט";
+  constexpr std::u32string_view kTens = U"יכלמנסעפצ";
+  constexpr std::u32string_view kHundreds = U"קרשת";
+  std::u32string numeral;
+  for (; n >= 400; n -= 400) numeral += kHundreds.back();
+  if (n >= 100) numeral += kHundreds[n / 100 - 1];
+  n %= 100;
+  // By custom 15 and 16 are 9 + 6 and 9 + 7, never יה and יו.
+  if (n == 15 || n == 16) return numeral + kUnits[8] + kUnits[n - 10];
+  if (n >= 10) numeral += kTens[n / 10 - 1];
+  if (n % 10 != 0) numeral += kUnits[n % 10 - 1];
+  return numeral;
+}
 
 std::string ArticleFileName(int number) {
   char name[32];
@@ -88,6 +102,13 @@ std::vector<BYTE> CompileArticle(const std::string& path, std::string_view sourc
                                  Diagnostics& errors) {
   std::vector<std::string_view> lines = SplitLines(source);
   if (lines.empty()) lines.emplace_back();  // an empty file: a missing title
+  const auto isParagraph = [](std::string_view line) {
+    return line.find_first_not_of(" \t") != std::string_view::npos;
+  };
+  const auto count = std::count_if(lines.begin() + 1, lines.end(), isParagraph);
+  const BYTE indent = static_cast<std::size_t>(count) > kMaxOneLetterNumber
+                          ? kLongParagraphIndent
+                          : kParagraphIndent;
   std::vector<BYTE> article;
   std::size_t paragraphs = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -98,7 +119,7 @@ std::vector<BYTE> CompileArticle(const std::string& path, std::string_view sourc
       AppendRecord(article, kTitleAttr, kTitleIndent, EncodeLine(chars, where, errors));
     } else if (!chars.empty()) {
       CheckParagraphNumber(chars, paragraphs++, where, errors);
-      AppendRecord(article, kParagraphAttr, kParagraphIndent, EncodeLine(chars, where, errors));
+      AppendRecord(article, kParagraphAttr, indent, EncodeLine(chars, where, errors));
     }
   }
   if (paragraphs == 0) errors.push_back(FileMessage(path, "the Article has no paragraphs"));

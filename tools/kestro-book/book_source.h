@@ -15,7 +15,15 @@ inline constexpr int kArticleCount = 12;
 inline constexpr BYTE kTitleAttr = 0xDC;  // right-to-left, centred, heading, blank line after
 inline constexpr BYTE kTitleIndent = 0x00;
 inline constexpr BYTE kParagraphAttr = 0xB1;  // right-to-left, right-aligned, blank line after
-inline constexpr BYTE kParagraphIndent = 0x40;  // hang level 1: the number hangs
+// Hang level 1 gives the number a column as wide as the font's widest
+// letter: room for one letter and ".". An Article numbered past ten takes
+// hang level 2 for all its paragraphs, half as wide again, so that "טז."
+// fits and every paragraph's body keeps the same edge.
+inline constexpr BYTE kParagraphIndent = 0x40;
+inline constexpr BYTE kLongParagraphIndent = 0x80;
+inline constexpr std::size_t kMaxOneLetterNumber = 10;
+// Numbers of up to two letters fit the wider column: paragraphs 1 to 99.
+inline constexpr std::size_t kMaxParagraphs = 99;
 
 // Index entries: a Target per Article, visible, level 1.
 inline constexpr WORD kIndexTargetId = 0x4000;
@@ -26,10 +34,19 @@ inline constexpr BYTE kIndexLevel = 1;
 std::string ArticleFileName(int number);
 inline constexpr const char* kIndexFileName = "index.txt";
 
+// The Hebrew numeral of n >= 1, without points or gershayim: "א" .. "ט",
+// "י", "יא" .. "יד", "טו", "טז", "יז" .. "יט", "כ", "כא", ... "ק", ...
+std::u32string HebrewNumeral(int n);
+
 // An Article source: line 1 the title, every further non-empty line one
-// paragraph that begins with its number ("א. ", "ב. ", ...). Returns the
-// records: the title, the paragraphs, the end record 00 00 00. Each fault
-// adds a message naming `path`, line and column to `errors`.
+// paragraph that begins with its number as a Hebrew numeral, a full stop
+// and a space ("א. ", "ב. ", ... "י. ", "יא. ", ...). Blank lines are
+// skipped; the book's sources put one after the title and after each
+// paragraph. Returns the records: the title, the paragraphs, the end record
+// 00 00 00. Each fault adds a message naming `path`, line and column to
+// `errors`. The paragraphs take kParagraphIndent, or kLongParagraphIndent
+// when there are more than kMaxOneLetterNumber of them; more than
+// kMaxParagraphs is a fault.
 std::vector<BYTE> CompileArticle(const std::string& path, std::string_view source,
                                  Diagnostics& errors);
 
