@@ -49,9 +49,9 @@ using LPCDLGTEMPLATEW = const DLGTEMPLATE*;
 // Makes the dialog, sends WM_INITDIALOG with `param`, shows it and runs a
 // modal loop until EndDialog; then sends WM_DESTROY, destroys the dialog and
 // returns EndDialog's result. The owner's top-level window takes no input
-// meanwhile (its windows still paint). When the program is closing or
-// quitting, the dialog does not open, or its loop ends, and the result is
-// IDCANCEL. Returns -1 for a damaged template, without a GUI, or when the
+// meanwhile (its windows still paint). While the program is closing the
+// dialog does not open; when the program starts closing or quitting while
+// the dialog runs, its loop ends. Either way the result is IDCANCEL. Returns -1 for a damaged template, without a GUI, or when the
 // dialog cannot be made; the procedure then gets no message.
 INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTemplate, HWND owner,
                                 DLGPROC proc, LPARAM param);

@@ -307,6 +307,9 @@ class NestedDialogTest : public DialogTest {
       innerResult_ = DialogBoxIndirectParamW(
           nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), dialog, InnerProc, 0);
       outerAliveAfterInner_ = IsWindow(dialog) != FALSE;
+      // While the program closes, no further dialog opens.
+      secondResult_ = DialogBoxIndirectParamW(
+          nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes.data()), dialog, InnerProc, 0);
       return TRUE;
     };
   }
@@ -320,20 +323,23 @@ class NestedDialogTest : public DialogTest {
   static INT_PTR innerResult_;
   static bool outerAliveAfterInner_;
   static bool outerAliveAtInnerEnd_;
+  static INT_PTR secondResult_;
 };
 HWND NestedDialogTest::inner_ = nullptr;
 std::vector<Received> NestedDialogTest::innerGot_;
 INT_PTR NestedDialogTest::innerResult_ = 0;
 bool NestedDialogTest::outerAliveAfterInner_ = false;
 bool NestedDialogTest::outerAliveAtInnerEnd_ = false;
+INT_PTR NestedDialogTest::secondResult_ = 0;
 
 TEST_F(NestedDialogTest, TheInnerDialogEndsFirstAndTakesTheKeys) {
-  // The Escape goes to the inner dialog; once it has ended, Enter ends the
-  // outer one.
+  // The Escape goes to the inner dialog; once it has ended, and the second
+  // inner one too, Enter ends the outer one.
   TestRunLater(50, [] {
     EXPECT_NE(inner_, nullptr) << "the inner dialog is open";
     TestPressKey(inner_, VK_ESCAPE);
-    TestRunLater(50, [] { TestPressKey(dialog_, VK_RETURN); });
+    TestRunLater(50, [] { TestPressKey(inner_, VK_ESCAPE); });
+    TestRunLater(100, [] { TestPressKey(dialog_, VK_RETURN); });
   });
   EXPECT_EQ(Run(), IDOK);
   EXPECT_EQ(innerResult_, IDCANCEL);
@@ -341,7 +347,23 @@ TEST_F(NestedDialogTest, TheInnerDialogEndsFirstAndTakesTheKeys) {
   EXPECT_EQ(GetParent(inner_), nullptr) << "gone";
   ASSERT_EQ(Got(WM_COMMAND).size(), 1u) << "the outer dialog saw only its own Enter";
   EXPECT_EQ(LOWORD(Got(WM_COMMAND)[0].wParam), IDOK);
+  EXPECT_EQ(InnerGot(WM_DESTROY), 2u) << "once each";
+  EXPECT_EQ(secondResult_, IDCANCEL);
+}
+
+TEST_F(NestedDialogTest, ACloseRequestEndsBothAndNoDialogOpensUntilTheOwnerHasIt) {
+  TestRunLater(50, [this] { TestSendFromOutside(window_, WM_CLOSE, 0); });
+  EXPECT_EQ(Run(), IDCANCEL);
+  EXPECT_EQ(innerResult_, IDCANCEL);
+  EXPECT_TRUE(outerAliveAtInnerEnd_) << "the inner dialog ends first";
+  EXPECT_EQ(secondResult_, IDCANCEL);
+  EXPECT_EQ(InnerGot(WM_INITDIALOG), 1u) << "the second one never opened";
   EXPECT_EQ(InnerGot(WM_DESTROY), 1u);
+  EXPECT_EQ(Got(WM_DESTROY).size(), 1u);
+  EXPECT_TRUE(Of(WM_CLOSE).empty()) << "not while a dialog is open";
+  Pump();
+  EXPECT_EQ(Of(WM_CLOSE).size(), 1u) << "then the owner gets the request";
+  EXPECT_FALSE(IsWindow(window_));
 }
 
 TEST_F(NestedDialogTest, QuittingEndsBothWithCancelInnermostFirst) {
@@ -351,7 +373,8 @@ TEST_F(NestedDialogTest, QuittingEndsBothWithCancelInnermostFirst) {
   EXPECT_TRUE(outerAliveAtInnerEnd_) << "the inner dialog ends first";
   EXPECT_TRUE(Got(WM_COMMAND).empty()) << "closing sends no command";
   EXPECT_EQ(Got(WM_DESTROY).size(), 1u);
-  EXPECT_EQ(InnerGot(WM_DESTROY), 1u);
+  EXPECT_EQ(secondResult_, IDCANCEL) << "a dialog opened while quitting ends at once";
+  EXPECT_EQ(InnerGot(WM_DESTROY), InnerGot(WM_INITDIALOG)) << "each destroyed once";
   EXPECT_FALSE(IsWindow(inner_));
   EXPECT_FALSE(IsWindow(dialog_));
   MSG message;
