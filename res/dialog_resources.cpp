@@ -31,7 +31,8 @@ const NumberedTemplate kTemplates[] = {
 void AddDialogResources(std::vector<ResourceEntry>& table) {
   static const std::vector<std::vector<BYTE>> encoded = [] {
     std::vector<std::vector<BYTE>> all;
-    for (const NumberedTemplate& entry : kTemplates) all.push_back(EncodeDialogTemplate(entry.layout));
+    for (const NumberedTemplate& entry : kTemplates)
+      all.push_back(EncodeDialogTemplate(entry.layout));
     return all;
   }();
   for (std::size_t i = 0; i < encoded.size(); ++i)

@@ -27,7 +27,7 @@ constexpr char16_t kDialogClass[] = u"#32770";
 constexpr WORD kSystemPointSize = 8;
 constexpr WORD kBnClicked = 0;
 constexpr int kBorder = 1;  // of a dialog without the desktop's frame
-// The size fields of a template's header, which says how long it is.
+// A template's signature and total size, the bytes before its fields.
 constexpr std::size_t kTemplateHeader = 8;
 
 // The handheld's caption: the dialog's title at the left, "OK" at the right.
@@ -69,7 +69,7 @@ class CaptionStrip : public QWidget {
 };
 
 // A dialog while it runs. It lives in the frame of DialogBoxIndirectParamW;
-// the table below knows it from WM_INITDIALOG until WM_DESTROY.
+// the table below knows it from just before WM_INITDIALOG until WM_DESTROY.
 struct Dialog {
   DLGPROC proc = nullptr;
   QSize baseUnits;
@@ -153,7 +153,8 @@ void PlaceOverOwner(HWND window) {
   if (dialog->coversOwner)
     MoveTo(window, owner->geometry());
   else
-    MoveTo(window, QRect(owner->geometry().topLeft() + dialog->offsetFromOwner, record->widget->size()));
+    MoveTo(window,
+           QRect(owner->geometry().topLeft() + dialog->offsetFromOwner, record->widget->size()));
 }
 
 // Keeps a dialog in its place while its owner moves or changes size: the
@@ -282,8 +283,8 @@ std::optional<DialogTemplate> ReadTemplate(const void* bytes) {
   const auto* header = static_cast<const BYTE*>(bytes);
   std::size_t size = ResourceSizeAt(bytes);
   if (size == 0 || size >= kTemplateHeader) {
-    const std::size_t declared =
-        header[4] | (header[5] << 8) | (header[6] << 16) | (static_cast<std::size_t>(header[7]) << 24);
+    const std::size_t declared = header[4] | (header[5] << 8) | (header[6] << 16) |
+                                 (static_cast<std::size_t>(header[7]) << 24);
     size = size == 0 ? declared : std::min(size, declared);
   }
   return DecodeDialogTemplate(bytes, size);

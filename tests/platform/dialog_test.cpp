@@ -135,7 +135,8 @@ TEST_F(DialogTest, TemplateSizeIsInDialogUnitsBelowTheCaptionStrip) {
   EXPECT_EQ(client.right, (160 * LOWORD(units) + 2) / 4);
   EXPECT_EQ(client.bottom, 160 * HIWORD(units) / 8);
   EXPECT_NEAR(frame.right - frame.left, client.right, 2) << "no scroll bar without a range";
-  EXPECT_GT(frame.bottom - frame.top, client.bottom + 10) << "the caption strip lies above the client";
+  EXPECT_GT(frame.bottom - frame.top, client.bottom + 10)
+      << "the caption strip lies above the client";
   EXPECT_TRUE(okShown);
   const RECT owner = WindowRect(window_);
   EXPECT_EQ(frame.left - owner.left, owner.right - frame.right) << "DS_CENTER centres it";
@@ -226,7 +227,8 @@ TEST_F(DialogTest, ClicksKeysAndTheScrollBarReachTheProcedure) {
   });
   EXPECT_EQ(Run(), 42) << "EndDialog's value";
   EXPECT_TRUE(barShown);
-  EXPECT_EQ(sizeWidth, widthBefore - GetSystemMetrics(SM_CXVSCROLL)) << "the bar narrows the client";
+  EXPECT_EQ(sizeWidth, widthBefore - GetSystemMetrics(SM_CXVSCROLL))
+      << "the bar narrows the client";
   ASSERT_EQ(Got(WM_KEYDOWN).size(), 1u);
   EXPECT_EQ(Got(WM_KEYDOWN)[0].wParam, VK_DOWN);
   ASSERT_FALSE(Got(WM_VSCROLL).empty());
@@ -244,7 +246,8 @@ TEST_F(DialogTest, PaintingGoesIntoTheBackingImage) {
     if (message == WM_ERASEBKGND) {
       RECT client;
       GetClientRect(dialog, &client);
-      FillRect(reinterpret_cast<HDC>(wParam), &client, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+      FillRect(reinterpret_cast<HDC>(wParam), &client,
+               static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
       InvalidateRect(dialog, nullptr, FALSE);
       return TRUE;
     }
@@ -314,8 +317,9 @@ class NestedDialogTest : public DialogTest {
     };
   }
   static std::size_t InnerGot(UINT message) {
-    return static_cast<std::size_t>(std::count_if(
-        innerGot_.begin(), innerGot_.end(), [message](const Received& r) { return r.message == message; }));
+    return static_cast<std::size_t>(
+        std::count_if(innerGot_.begin(), innerGot_.end(),
+                      [message](const Received& entry) { return entry.message == message; }));
   }
 
   static HWND inner_;
