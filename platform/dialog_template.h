@@ -22,9 +22,10 @@
 
 #include "platform/types.h"
 
-// One control of a dialog. Positions and sizes are in dialog units.
+// One control of a dialog. Positions and sizes are in dialog units. Every
+// field has a default, so a declaration names only what it needs.
 struct DialogControlTemplate {
-  std::u16string className;  // "STATIC", "EDIT", "LISTBOX", "BUTTON", ...
+  std::u16string className{};  // "STATIC", "EDIT", "LISTBOX", "BUTTON", ...
   WORD id = 0;
   DWORD style = 0;
   DWORD exStyle = 0;
@@ -32,7 +33,7 @@ struct DialogControlTemplate {
   std::int16_t y = 0;
   std::int16_t width = 0;
   std::int16_t height = 0;
-  std::u16string text;
+  std::u16string text{};
   WORD resourceId = 0;  // not 0: the control shows this resource instead of a text
 };
 
@@ -43,10 +44,10 @@ struct DialogTemplate {
   std::int16_t y = 0;
   std::int16_t width = 0;
   std::int16_t height = 0;
-  std::u16string title;
-  std::u16string fontName;  // with DS_SETFONT
+  std::u16string title{};
+  std::u16string fontName{};  // with DS_SETFONT
   WORD pointSize = 0;
-  std::vector<DialogControlTemplate> controls;
+  std::vector<DialogControlTemplate> controls{};
 };
 
 // The template's bytes. Texts longer than 65,534 code units are cut there.

@@ -23,8 +23,7 @@ const NumberedTemplate kTemplates[] = {
       .height = 160,
       .title = u"Choose Section",
       .fontName = u"System",
-      .pointSize = 8,
-      .controls = {}}},
+      .pointSize = 8}},
 };
 }  // namespace
 

@@ -21,14 +21,11 @@ constexpr LPARAM kParameter = 0x5EC7;
 DialogTemplate ChooseSectionLike(DWORD exStyle = WS_EX_CAPTIONOKBTN) {
   return DialogTemplate{.style = kPocketStyle,
                         .exStyle = exStyle,
-                        .x = 0,
-                        .y = 0,
                         .width = 160,
                         .height = 160,
                         .title = u"Choose Section",
                         .fontName = u"System",
-                        .pointSize = 8,
-                        .controls = {}};
+                        .pointSize = 8};
 }
 
 class DialogTest : public RecordingWindow {
@@ -392,8 +389,8 @@ TEST(DialogTemplateTest, TemplatesKeepEveryFieldAndControl) {
   layout.controls = {
       {.className = u"EDIT", .id = 1013, .style = 0x50810082, .exStyle = 0, .x = 7, .y = 21,
        .width = 112, .height = 43, .text = u"\u05D0", .resourceId = 0},
-      {.className = u"STATIC", .id = 0xFFFF, .style = 0x5000000E, .exStyle = 0, .x = 7, .y = 71,
-       .width = 0, .height = 0, .text = u"", .resourceId = 119},
+      {.className = u"STATIC", .id = 0xFFFF, .style = 0x5000000E, .x = 7, .y = 71,
+       .resourceId = 119},
   };
   const std::vector<BYTE> bytes = EncodeDialogTemplate(layout);
   const std::optional<DialogTemplate> back = DecodeDialogTemplate(bytes.data(), bytes.size());
@@ -416,8 +413,7 @@ TEST(DialogTemplateTest, TemplatesKeepEveryFieldAndControl) {
 
 TEST(DialogTemplateTest, DamagedTemplatesAreRefused) {
   DialogTemplate layout = ChooseSectionLike();
-  layout.controls = {{.className = u"BUTTON", .id = 1, .style = 0, .exStyle = 0, .x = 0, .y = 0,
-                      .width = 10, .height = 10, .text = u"OK", .resourceId = 0}};
+  layout.controls = {{.className = u"BUTTON", .id = 1, .width = 10, .height = 10, .text = u"OK"}};
   const std::vector<BYTE> bytes = EncodeDialogTemplate(layout);
   for (std::size_t size = 0; size < bytes.size(); ++size)
     EXPECT_FALSE(DecodeDialogTemplate(bytes.data(), size).has_value()) << "cut to " << size;
