@@ -4,6 +4,7 @@
 #include "app/bars.h"
 #include "app/navigation.h"
 #include "export/plain_text.h"
+#include "index/index_dialog.h"
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "settings/bookmarks.h"
@@ -17,6 +18,13 @@ void ToggleReverse() {
   PaintView(AppState.View, PaintErase::Erase);
 }
 
+// Choose Section: goes to the Article chosen when it is another one.
+void ChooseArticle(HWND window) {
+  const std::uint16_t chosen =
+      ChooseSection(AppState.Instance, AppState.MainWindow, AppState.Lesson, &AppState.Font);
+  if (chosen != 0 && chosen != AppState.Lesson) GoToArticle(window, chosen);
+}
+
 void ToggleCurrentBookmark() {
   ToggleBookmark(IsBookmarked());
   UpdateBookmarkCheck(CheckMode::Set);
@@ -26,6 +34,8 @@ void ToggleCurrentBookmark() {
 
 int DispatchCommand(HWND window, WPARAM wParam) {
   switch (LOWORD(wParam)) {
+    case kCmdIndex:
+    case kCmdChooseArticle: ChooseArticle(window); return 0;
     case kCmdNextArticle: NextArticle(window); return 0;
     case kCmdPreviousArticle: PreviousArticle(window); return 0;
     case kCmdReverse: ToggleReverse(); return 0;

@@ -4,6 +4,7 @@
 
 #include "platform/types.h"
 
+inline constexpr WORD kCmdIndex = 107;  // no menu item: as Choose Article
 inline constexpr WORD kCmdNextArticle = 109;
 inline constexpr WORD kCmdPreviousArticle = 110;
 inline constexpr WORD kCmdSearch = 116;
