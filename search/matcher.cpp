@@ -13,6 +13,8 @@ constexpr int kAnyOne = '?';
 // Bytes outside the table fold above every byte value, each to its own.
 constexpr int kUntabled = 0x100;
 
+// Each byte's comparison value: the text code's single-byte font column
+// (0 for vowel points and the zero byte).
 using FoldTable = std::array<int, 256>;
 
 FoldTable MakeFoldTable() {
@@ -79,8 +81,6 @@ std::ptrdiff_t Match(const BYTE* text, std::ptrdiff_t from, const BYTE* p, std::
 }
 
 }  // namespace
-
-int FoldTextCode(BYTE code) { return Folds()[code]; }
 
 const BYTE* MatchBackward(const BYTE* begin, const BYTE* pattern, const BYTE* from, int* length) {
   const auto m = static_cast<std::ptrdiff_t>(std::strlen(reinterpret_cast<const char*>(pattern)));

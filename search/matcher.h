@@ -4,13 +4,14 @@
 
 #include "platform/types.h"
 
-// The value a text code byte is compared by: its single-byte font code
-// (letters, marked letters and pair codes to their plain letter, final forms
-// kept apart), 0 for vowel points and the zero byte, a plain character
-// itself. A byte outside the text code's table compares equal only to the
-// same byte.
-int FoldTextCode(BYTE code);
-
+// Bytes are compared folded: letters, marked letters and pair codes as
+// their plain letter (final forms kept apart), plain characters as
+// themselves; vowel points are stepped over in the text. "?" matches any
+// one character but never a vowel point alone; "*" any run, possibly
+// empty, up to the nearest match of the rest (nothing after it: the empty
+// run). The character read first is always compared literally, "*" and "?"
+// too. A byte outside the text code's table matches only itself.
+//
 // Looks for the zero-terminated search form `pattern` (stored order: the
 // character read first is its last byte) in the record text begin..from,
 // both inclusive, trying each position from `from` down to `begin`. Returns

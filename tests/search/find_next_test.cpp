@@ -1,6 +1,6 @@
 // Search Again in the running reader: over a small fixture book, where each
 // search resumes and which Article it shows; over the shipped book, the
-// Enter key, command 117 and the sixth tool button.
+// Enter key, command 117, the sixth tool button and F3.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
 #include "platform/testing.h"
@@ -252,7 +253,7 @@ std::string SearchStringLine(const std::string& reading) {
   return line + "00\n";
 }
 
-TEST_F(SearchAgainKeys, EnterCommand117AndTheSixthToolButtonGoToTheNextHit) {
+TEST_F(SearchAgainKeys, EnterCommand117TheSixthToolButtonAndF3GoToTheNextHit) {
   Start(DwordLine("Lesson", 1) + SearchStringLine("hdz"));
   ASSERT_EQ(View().HitEnd, 0);
   Key(VK_RETURN);
@@ -264,8 +265,17 @@ TEST_F(SearchAgainKeys, EnterCommand117AndTheSixthToolButtonGoToTheNextHit) {
   EXPECT_NE(second, first) << "command 117";
   TestClickBarPosition(AppState.BarWindow, 1 + 5);  // after the command bar's menu
   Pump();
+  const Place third = Now();
+  EXPECT_NE(third.hitEnd, 0);
+  EXPECT_NE(third, second) << "the sixth tool button";
+  // F3 through the accelerator table, as the message loop translates it.
+  HACCEL shortcuts = LoadAcceleratorsW(nullptr, MAKEINTRESOURCEW(3));
+  TestPressKey(window_, VK_F3);
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    if (!TranslateAcceleratorW(message.hwnd, shortcuts, &message)) DispatchMessageW(&message);
   EXPECT_NE(Now().hitEnd, 0);
-  EXPECT_NE(Now(), second) << "the sixth tool button";
+  EXPECT_NE(Now(), third) << "F3";
 }
 
 TEST_F(SearchAgainKeys, EnterWithoutASearchStringDoesNothing) {
