@@ -7,6 +7,7 @@
 #include "index/index_dialog.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "search/find_next.h"
 #include "settings/bookmarks.h"
 #include "text/convert.h"
 #include "text/paint.h"
@@ -38,6 +39,7 @@ int DispatchCommand(HWND window, WPARAM wParam) {
     case kCmdChooseArticle: ChooseArticle(window); return 0;
     case kCmdNextArticle: NextArticle(window); return 0;
     case kCmdPreviousArticle: PreviousArticle(window); return 0;
+    case kCmdSearchAgain: FindNext(window); return 0;
     case kCmdReverse: ToggleReverse(); return 0;
     case kCmdBookmark: ToggleCurrentBookmark(); return 0;
     case kCmdExit: DestroyWindow(window); return 0;

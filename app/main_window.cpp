@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/shell.h"
 #include "platform/window.h"
+#include "search/find_next.h"
 #include "settings/settings.h"
 #include "store/article_store.h"
 #include "text/layout.h"
@@ -52,9 +53,8 @@ int KeyDelta(const TextView& view, WPARAM key) {
 
 LRESULT PressKey(HWND window, WPARAM key) {
   switch (key) {
-    // Enter searches again for a stored search string; that joins here
-    // with the search.
-    case VK_RETURN: return 0;
+    // Enter searches again for a stored search string.
+    case VK_RETURN: FindNext(window); return 0;
     case VK_LEFT: PreviousArticle(window); return 0;
     case VK_RIGHT: NextArticle(window); return 0;
     case VK_PRIOR:

@@ -2,59 +2,18 @@
 // the process's peak resident memory.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/app_state.h"
-#include "app/startup.h"
+#include "bench/reader_session.h"
 #include "platform/system.h"
 #include "platform/window.h"
-#include "res/resources.h"
 #include "text/view.h"
 
 namespace {
 
-// A settings folder of the benchmark's own, empty at first.
-void UseOwnSettings() {
-  static const std::filesystem::path folder = [] {
-    const std::filesystem::path made =
-        std::filesystem::temp_directory_path() / ("kestro-bench-" + std::to_string(std::rand()));
-    std::filesystem::remove_all(made);
-    std::filesystem::create_directories(made);
-    return made;
-  }();
-  setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-}
-
-void InstallProgramResources() {
-  const std::span<const ResourceEntry> resources = ProgramResources();
-  InstallResources(resources.data(), resources.size());
-}
-
-// Dispatches what is waiting, the toolkit's own painting included.
-void Drain() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message != WM_QUIT) DispatchMessageW(&message);
-  }
-}
-
-// What WinMain does before its loop, then the messages up to the first
-// painted page.
-HWND StartReader() {
-  ClearAppState();
-  AllowSipInHebrewSearch = 1;
-  HWND window = InitInstance(SW_SHOWNORMAL);
-  Drain();
-  return window;
-}
-
-void StopReader(HWND window) {
-  DestroyWindow(window);
-  Drain();
-}
+using namespace benchreader;
 
 // Peak resident memory in MB, from the kernel's figures.
 double PeakResidentMegabytes() {
