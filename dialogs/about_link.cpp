@@ -13,7 +13,8 @@ constexpr char16_t kLinkFace[] = u"Tahoma";
 
 void PrepareLinkFont(LOGFONTW& font, int logPixelsY) {
   font.lfUnderline = 1;
-  if (font.lfFaceName[0] == 0) std::copy(std::begin(kLinkFace), std::end(kLinkFace), font.lfFaceName);
+  if (font.lfFaceName[0] == 0)
+    std::copy(std::begin(kLinkFace), std::end(kLinkFace), font.lfFaceName);
   // Integer division truncates toward zero, as the height is negative.
   if (font.lfHeight == 0) font.lfHeight = -(kLinkPoints * logPixelsY) / 72;
   font.lfWeight = kLinkWeight;

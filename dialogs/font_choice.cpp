@@ -27,7 +27,8 @@ std::int32_t FontSizeFromText(const std::u16string& text) {
 }
 
 void FillSampleText(WCHAR (&text)[28], std::int32_t base) {
-  for (int k = 0; k < 27; ++k) text[k] = static_cast<WCHAR>(static_cast<std::int64_t>(base) + 26 - k);
+  for (int k = 0; k < 27; ++k)
+    text[k] = static_cast<WCHAR>(static_cast<std::int64_t>(base) + 26 - k);
   text[27] = 0;
 }
 

@@ -18,7 +18,8 @@ inline constexpr int kFontBase1488Button = 1005;
 inline constexpr int kFontSizeList = 1006;
 
 // The sizes offered, in the order listed. There is no 30.
-inline constexpr std::int32_t kFontSizes[] = {10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 32, 52, 72};
+inline constexpr std::int32_t kFontSizes[] = {10, 11, 12, 14, 16, 18, 20,
+                                              22, 24, 26, 28, 32, 52, 72};
 
 // The size list's texts for a stored size: kFontSizes in decimal, after the
 // stored size's own text when it is not 0 and below the first size.

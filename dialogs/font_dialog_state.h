@@ -11,9 +11,9 @@
 
 // One font family, in the order the system reported it.
 struct FontNode {
-  FontNode* Next;        // NULL at the end
-  WCHAR FaceName[32];    // always zero-terminated
-  std::uint8_t CharSet;  // of the family's text metrics; HEBREW_CHARSET marks Hebrew
+  FontNode* Next;           // NULL at the end
+  WCHAR FaceName[32];       // always zero-terminated
+  std::uint8_t CharSet;     // of the family's text metrics; HEBREW_CHARSET marks Hebrew
   std::uint8_t BlockStart;  // 1 on the first node of a block of kFontBlockNodes
 };
 

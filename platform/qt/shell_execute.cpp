@@ -11,7 +11,8 @@ namespace {
 ShellOpenHook shellOpenHook = nullptr;
 
 bool IsOpenVerb(LPCWSTR verb) {
-  return verb == nullptr || ToQString(verb).compare(QStringLiteral("open"), Qt::CaseInsensitive) == 0;
+  return verb == nullptr ||
+         ToQString(verb).compare(QStringLiteral("open"), Qt::CaseInsensitive) == 0;
 }
 
 // Only web addresses are opened: the reader hands the shell nothing else.
@@ -38,7 +39,8 @@ BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info) {
   BOOL opened = FALSE;
   const QUrl url(ToQString(info->lpFile), QUrl::StrictMode);
   if (info->lpFile != nullptr && IsOpenVerb(info->lpVerb) && IsWebAddress(url))
-    opened = shellOpenHook != nullptr ? shellOpenHook(info->hwnd, info->lpFile) : OpenOnDesktop(url);
+    opened =
+        shellOpenHook != nullptr ? shellOpenHook(info->hwnd, info->lpFile) : OpenOnDesktop(url);
   info->hInstApp = ResultCode(opened);
   return opened;
 }

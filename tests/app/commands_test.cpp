@@ -83,8 +83,8 @@ TEST_F(Commands, BookmarkAddsAndAsksBeforeRemoving) {
 
 TEST_F(Commands, CommandsWithoutTheirDialogsAreDisabledAndNotHandled) {
   const WORD unavailable[] = {kCmdAbout, kCmdChooseArticle, kCmdFont, kCmdSearch, kCmdSearchAgain};
-  const WORD available[] = {kCmdReverse,  kCmdCopy,        kCmdAppend,          kCmdExit,
-                            kCmdBookmark, kCmdNextArticle, kCmdPreviousArticle, kCmdCheckForUpdates};
+  const WORD available[] = {kCmdReverse, kCmdCopy, kCmdAppend, kCmdExit, kCmdBookmark,
+                            kCmdNextArticle, kCmdPreviousArticle, kCmdCheckForUpdates};
   for (const Bar& bar : kBars) {
     SCOPED_TRACE(bar.name);
     StartWith(bar);

@@ -17,8 +17,8 @@ TEST(FontSizeEntries, TheFixedSizesAfterASmallStoredOne) {
   const struct {
     std::int32_t stored;
     const char16_t* first;  // nullptr: the fixed list alone
-  } kCases[] = {{0, nullptr}, {5, u"5"}, {9, u"9"}, {10, nullptr}, {13, nullptr},
-                {30, nullptr}, {100, nullptr}, {-5, u"-5"}};
+  } kCases[] = {{0, nullptr},  {5, u"5"},     {9, u"9"},      {10, nullptr},
+                {13, nullptr}, {30, nullptr}, {100, nullptr}, {-5, u"-5"}};
   for (const auto& c : kCases) {
     std::vector<std::u16string> expected = kFixed;
     if (c.first != nullptr) expected.insert(expected.begin(), c.first);
@@ -33,7 +33,11 @@ TEST(FontSizeFromText, ReadsBackEveryListedSize) {
   const struct {
     const char16_t* text;
     std::int32_t size;
-  } kOdd[] = {{u"", 0}, {u"-", 0}, {u"12x", 12}, {u"x12", 0}, {u"99999999999", 2147483647},
+  } kOdd[] = {{u"", 0},
+              {u"-", 0},
+              {u"12x", 12},
+              {u"x12", 0},
+              {u"99999999999", 2147483647},
               {u"-99999999999", -2147483647}};
   for (const auto& c : kOdd) EXPECT_EQ(FontSizeFromText(c.text), c.size);
 }

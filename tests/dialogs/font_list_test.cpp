@@ -29,7 +29,8 @@ void Report(int count) {
 
 std::vector<const FontNode*> Listed() {
   std::vector<const FontNode*> nodes;
-  for (const FontNode* node = FontListHead; node != nullptr; node = node->Next) nodes.push_back(node);
+  for (const FontNode* node = FontListHead; node != nullptr; node = node->Next)
+    nodes.push_back(node);
   return nodes;
 }
 
@@ -54,7 +55,8 @@ TEST_F(FontList, KeepsTheOrderInBlocksOf25) {
         EXPECT_EQ(nodes[i], nodes[i - 1] + 1) << i;
       }
     }
-    EXPECT_EQ(FontPoolFree, count == 0 ? 0 : (kFontBlockNodes - count % kFontBlockNodes) % kFontBlockNodes);
+    EXPECT_EQ(FontPoolFree,
+              count == 0 ? 0 : (kFontBlockNodes - count % kFontBlockNodes) % kFontBlockNodes);
     FreeFontList();
     EXPECT_EQ(FontListHead, nullptr);
     EXPECT_EQ(FontListTail, &FontListHead);

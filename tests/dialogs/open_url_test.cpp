@@ -38,8 +38,9 @@ TEST_F(OpenUrlTest, CheckForUpdatesOpensTheUpdatePageWithKeyAndVersion) {
   CheckForUpdates(owner_);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].owner, owner_);
-  EXPECT_EQ(Narrow(opened[0].url), Narrow(std::u16string(kMakerSite) +
-                                          u"/cgi-bin/upgrade?p=arm/Lumarith/Kestro+%28Vowels%29&v=1.84a"));
+  EXPECT_EQ(Narrow(opened[0].url),
+            Narrow(std::u16string(kMakerSite) +
+                   u"/cgi-bin/upgrade?p=arm/Lumarith/Kestro+%28Vowels%29&v=1.84a"));
   EXPECT_EQ(opened[0].url, UpdateUrl());
 }
 
@@ -55,12 +56,13 @@ TEST(EncodeUrlText, EachCharacter) {
     char16_t in;
     const char16_t* out;
   } kCases[] = {
-      {u'0', u"0"},     {u'9', u"9"},     {u'A', u"A"},     {u'Z', u"Z"},      {u'a', u"a"},
-      {u'z', u"z"},     {u'.', u"."},     {u'/', u"/"},     {u' ', u"+"},      {u'(', u"%28"},
-      {u')', u"%29"},   {u'+', u"%2B"},   {u'%', u"%25"},   {u'&', u"%26"},    {u'=', u"%3D"},
-      {u'-', u"%2D"},   {u'_', u"%5F"},   {u'~', u"%7E"},   {u'\t', u"%09"},   {u'\0', u"%00"},
-      {u'@', u"%40"},   {u'[', u"%5B"},   {u'`', u"%60"},   {u'{', u"%7B"},    {u'\x7F', u"%7F"},
-      {u'\u00E9', u"%E9"}, {u'\u05D0', u"%5D0"}, {u'\uFFFF', u"%FFFF"},
+      {u'0', u"0"},      {u'9', u"9"},        {u'A', u"A"},         {u'Z', u"Z"},
+      {u'a', u"a"},      {u'z', u"z"},        {u'.', u"."},         {u'/', u"/"},
+      {u' ', u"+"},      {u'(', u"%28"},      {u')', u"%29"},       {u'+', u"%2B"},
+      {u'%', u"%25"},    {u'&', u"%26"},      {u'=', u"%3D"},       {u'-', u"%2D"},
+      {u'_', u"%5F"},    {u'~', u"%7E"},      {u'\t', u"%09"},      {u'\0', u"%00"},
+      {u'@', u"%40"},    {u'[', u"%5B"},      {u'`', u"%60"},       {u'{', u"%7B"},
+      {u'\x7F', u"%7F"}, {u'\u00E9', u"%E9"}, {u'\u05D0', u"%5D0"}, {u'\uFFFF', u"%FFFF"},
   };
   for (const auto& c : kCases)
     EXPECT_EQ(Narrow(EncodeUrlText(std::u16string_view(&c.in, 1))), Narrow(c.out))

@@ -32,7 +32,8 @@ int Collect(const LOGFONTW* logFont, const TEXTMETRICW* metrics, DWORD type, LPA
 
 std::vector<Family> AllFamilies() {
   Enumeration enumeration;
-  EXPECT_EQ(EnumFontFamiliesW(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&enumeration)), 1);
+  EXPECT_EQ(EnumFontFamiliesW(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&enumeration)),
+            1);
   return enumeration.families;
 }
 
@@ -81,7 +82,8 @@ TEST(EnumFontFamiliesW, StopsWhenTheCallbackSaysSo) {
   ASSERT_GT(AllFamilies().size(), 3u);
   Enumeration enumeration;
   enumeration.stopAfter = 3;
-  EXPECT_EQ(EnumFontFamiliesW(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&enumeration)), 0);
+  EXPECT_EQ(EnumFontFamiliesW(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&enumeration)),
+            0);
   EXPECT_EQ(enumeration.families.size(), 3u);
 }
 
@@ -93,7 +95,9 @@ TEST(EnumFontFamiliesW, ANamedFamilyIsReportedOnlyWhenInstalled) {
   EXPECT_EQ(named.families[0].charSet, HEBREW_CHARSET);
 
   Enumeration missing;
-  EXPECT_EQ(EnumFontFamiliesW(nullptr, u"No Such Family 7", Collect, reinterpret_cast<LPARAM>(&missing)), 1);
+  EXPECT_EQ(
+      EnumFontFamiliesW(nullptr, u"No Such Family 7", Collect, reinterpret_cast<LPARAM>(&missing)),
+      1);
   EXPECT_TRUE(missing.families.empty());
   EXPECT_EQ(EnumFontFamiliesW(nullptr, nullptr, nullptr, 0), 0) << "no callback";
 }
@@ -143,7 +147,8 @@ TEST(GetObjectW, GivesBackTheDescriptionAFontWasMadeFrom) {
 TEST(GetObjectW, TheSystemFontAndAnOverlongFaceName) {
   LOGFONTW read;
   std::fill_n(reinterpret_cast<BYTE*>(&read), sizeof read, 0xAB);
-  ASSERT_EQ(GetObjectW(GetStockObject(SYSTEM_FONT), sizeof read, &read), static_cast<int>(sizeof read));
+  ASSERT_EQ(GetObjectW(GetStockObject(SYSTEM_FONT), sizeof read, &read),
+            static_cast<int>(sizeof read));
   EXPECT_EQ(read.lfHeight, 0);
   EXPECT_EQ(read.lfFaceName[0], 0) << "an empty face: the default";
 
