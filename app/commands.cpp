@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/bars.h"
 #include "app/navigation.h"
+#include "dialogs/open_url.h"
 #include "export/plain_text.h"
 #include "index/index_dialog.h"
 #include "platform/menu.h"
@@ -45,6 +46,7 @@ int DispatchCommand(HWND window, WPARAM wParam) {
     case kCmdExit: DestroyWindow(window); return 0;
     case kCmdCopy: CopyArticle(AppState.View, CopyMode::Replace); return 0;
     case kCmdAppend: CopyArticle(AppState.View, CopyMode::Append); return 0;
+    case kCmdCheckForUpdates: CheckForUpdates(window); return 0;
     default: return 1;
   }
 }

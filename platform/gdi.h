@@ -25,6 +25,7 @@ struct LOGFONTW {
 
 inline constexpr LONG FW_NORMAL = 400;
 inline constexpr LONG FW_BOLD = 700;
+inline constexpr BYTE ANSI_CHARSET = 0;
 inline constexpr BYTE HEBREW_CHARSET = 177;
 
 struct TEXTMETRICW {
@@ -36,6 +37,7 @@ struct TEXTMETRICW {
   LONG tmAveCharWidth;
   LONG tmMaxCharWidth;
   LONG tmWeight;
+  BYTE tmCharSet;  // HEBREW_CHARSET for a family that writes Hebrew, else ANSI_CHARSET
 };
 
 // DrawTextW flags.
@@ -92,6 +94,34 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 // letter fit with it.
 BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, int* fit,
                            int* partialExtents, SIZE* size);
+
+// Font families. EnumFontFamiliesW calls `callback` once for every family
+// the system knows (family NULL), or once for `family` when it is installed,
+// until the callback returns 0; it returns the callback's last answer (1
+// when there was no call). Each call gets a description with only
+// lfFaceName (cut to 31 characters), lfCharSet and lfWeight (FW_NORMAL) set,
+// metrics with only tmCharSet and tmWeight set, and TRUETYPE_FONTTYPE for a
+// scalable family. The character set is HEBREW_CHARSET for a family whose
+// writing systems include Hebrew, else ANSI_CHARSET. Every DC (NULL too)
+// offers the same families.
+inline constexpr DWORD RASTER_FONTTYPE = 0x0001;
+inline constexpr DWORD TRUETYPE_FONTTYPE = 0x0004;
+using FONTENUMPROCW = int (*)(const LOGFONTW* logFont, const TEXTMETRICW* metrics,
+                              DWORD fontType, LPARAM parameter);
+int EnumFontFamiliesW(HDC dc, LPCWSTR family, FONTENUMPROCW callback, LPARAM parameter);
+
+// Fonts only: copies the description the font was made from (its face name
+// always zero-terminated; all zero for SYSTEM_FONT) into `buffer` and
+// returns sizeof(LOGFONTW); with a NULL buffer returns that size only. 0 for
+// a handle that is not a live font or a buffer smaller than a LOGFONTW.
+int GetObjectW(HGDIOBJ object, int size, void* buffer);
+
+// Device capabilities: LOGPIXELSX and LOGPIXELSY give the screen's logical
+// dots per inch (those of Qt's primary screen; 96 without one), in which a
+// DC's logical pixels are counted. 0 for other indexes or no DC.
+inline constexpr int LOGPIXELSX = 88;
+inline constexpr int LOGPIXELSY = 90;
+int GetDeviceCaps(HDC dc, int index);
 
 // Text. count -1 means zero-terminated. DrawTextW returns the text's height
 // (tmHeight per line). Text is drawn antialiased, left to right in the order

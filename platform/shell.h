@@ -1,6 +1,7 @@
 // The handheld shell's services that the program calls: the bottom menu
-// bar, full-screen mode and setting changes. The soft input panel does not
-// exist here (its calls do nothing), nor does the "HHTaskBar" window.
+// bar, full-screen mode, setting changes and opening a web address in the
+// browser. The soft input panel does not exist here (its calls do nothing),
+// nor does the "HHTaskBar" window.
 #pragma once
 
 #include "platform/types.h"
@@ -69,3 +70,32 @@ inline constexpr DWORD SIPF_OFF = 0;
 inline constexpr DWORD SIPF_ON = 1;
 BOOL SHSipPreference(HWND window, int request);
 BOOL SipShowIM(DWORD flags);
+
+// Shell execution: opening a web address in the system's browser.
+inline constexpr DWORD SEE_MASK_FLAG_NO_UI = 0x00000400;
+inline constexpr int SE_ERR_NOASSOC = 31;
+
+struct SHELLEXECUTEINFOW {
+  DWORD cbSize;  // sizeof(SHELLEXECUTEINFOW)
+  DWORD fMask;
+  HWND hwnd;       // owner
+  LPCWSTR lpVerb;  // "Open" (any case) or NULL
+  LPCWSTR lpFile;  // an http or https address
+  LPCWSTR lpParameters;
+  LPCWSTR lpDirectory;
+  int nShow;
+  HINSTANCE hInstApp;  // out: above 32 on success, SE_ERR_NOASSOC otherwise
+};
+
+// Hands an http or https address to the desktop, which opens it in the
+// user's browser, and returns at once, TRUE when the desktop took it. FALSE
+// for a wrong cbSize, another verb, a file that is not such an address, or
+// no running GUI. The shell here never shows an error box of its own, as if
+// SEE_MASK_FLAG_NO_UI were always set.
+BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info);
+
+// Tests answer in place of the desktop through this hook: while it is set,
+// ShellExecuteExW hands every address it accepts to the hook instead, with
+// the owner, and returns what the hook returns. NULL removes the hook.
+using ShellOpenHook = BOOL (*)(HWND owner, LPCWSTR url);
+void SetShellOpenHook(ShellOpenHook hook);

@@ -7,9 +7,9 @@
 
 // The images, embedded from res/images/ at build time.
 extern const unsigned char kToolbarImage[], kIconImage[], kPlusImage[], kMinusImage[],
-    kDocumentImage[];
+    kDocumentImage[], kLogoImage[];
 extern const unsigned kToolbarImage_size, kIconImage_size, kPlusImage_size, kMinusImage_size,
-    kDocumentImage_size;
+    kDocumentImage_size, kLogoImage_size;
 
 namespace {
 // 0x08 ("\b") separates an item's name from the shortcut shown at the right.
@@ -80,6 +80,7 @@ void AddUiResources(std::vector<ResourceEntry>& table) {
   table.push_back(StringEntry(302, kGoText));
   table.push_back(StringEntry(303, kFileText));
   table.push_back(Entry(RT_ACCELERATOR, 3, kShortcuts));
+  table.push_back(ImageEntry(RT_BITMAP, 113, kLogoImage, kLogoImage_size));
   table.push_back(ImageEntry(RT_BITMAP, 114, kToolbarImage, kToolbarImage_size));
   table.push_back(ImageEntry(RT_BITMAP, 201, kPlusImage, kPlusImage_size));
   table.push_back(ImageEntry(RT_BITMAP, 202, kMinusImage, kMinusImage_size));

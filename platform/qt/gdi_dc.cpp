@@ -1,4 +1,6 @@
 // Device contexts, their attributes and objects, fills and rectangles.
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtMath>
 #include <algorithm>
 #include <array>
@@ -262,4 +264,15 @@ COLORREF GetPixel(HDC dc, int x, int y) {
   const QPoint device(qFloor((x + 0.5) * ratio), qFloor((y + 0.5) * ratio));
   if (x < 0 || y < 0 || !image.rect().contains(device)) return CLR_INVALID;
   return gdi::ToColorRef(image.pixel(device));
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+  if (ToContext(dc) == nullptr || (index != LOGPIXELSX && index != LOGPIXELSY)) return 0;
+  const QScreen* screen =
+      qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+          ? QGuiApplication::primaryScreen()
+          : nullptr;
+  if (screen == nullptr) return 96;
+  return qRound(index == LOGPIXELSX ? screen->logicalDotsPerInchX()
+                                    : screen->logicalDotsPerInchY());
 }

@@ -60,6 +60,8 @@ class Font : public Object {
   Font(const LOGFONTW& description, bool isStock);
 
   const TEXTMETRICW& Metrics() const { return metrics_; }
+  // What the font was made from, its face name zero-terminated.
+  const LOGFONTW& Description() const { return description_; }
   bool Underlined() const { return qfont_.underline(); }
   double UnderlinePosition() const { return underlinePosition_; }  // below the baseline
   double UnderlineThickness() const { return underlineThickness_; }
@@ -94,6 +96,7 @@ class Font : public Object {
   void FindGlyph(char32_t codePoint, CodePointInfo& info);
   void Render(char32_t codePoint, qreal ratio, GlyphMask& mask);
 
+  LOGFONTW description_;
   QFont qfont_;
   TEXTMETRICW metrics_{};
   double underlinePosition_ = 0;
@@ -103,6 +106,10 @@ class Font : public Object {
   std::vector<std::unique_ptr<MaskCache>> caches_;
   MaskCache* lastCache_ = nullptr;
 };
+
+// HEBREW_CHARSET for a family whose writing systems include Hebrew, else
+// ANSI_CHARSET.
+BYTE CharSetOf(const QString& family);
 
 // A combining mark, drawn without advance over the letter it belongs to.
 bool IsCombiningMark(char32_t codePoint);

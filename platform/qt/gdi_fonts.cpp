@@ -1,5 +1,6 @@
 // Fonts: LOGFONTW to QFont, metrics, extents, and the per-glyph caches.
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/qt/gdi_font.h"
+#include "platform/qt/strings.h"
 
 namespace gdi {
 
@@ -38,6 +40,11 @@ QString FaceName(const LOGFONTW& description) {
 int PixelSize(LONG height) {
   if (height == 0) return kDefaultPixelSize;
   return static_cast<int>(std::min<long long>(std::llabs(height), kLargestPixelSize));
+}
+
+LOGFONTW Terminated(LOGFONTW description) {
+  description.lfFaceName[std::size(description.lfFaceName) - 1] = u'\0';
+  return description;
 }
 
 QFont MakeQFont(const LOGFONTW& description) {
@@ -106,7 +113,32 @@ std::uint32_t GlyphIndex(const QRawFont& face, char32_t codePoint) {
   const QList<quint32> glyphs = face.glyphIndexesForString(text);
   return glyphs.isEmpty() ? 0 : glyphs.first();
 }
+// The description and metrics an enumeration reports for a family.
+struct FamilyReport {
+  LOGFONTW description{};
+  TEXTMETRICW metrics{};
+  DWORD type = RASTER_FONTTYPE;
+};
+
+FamilyReport ReportOf(const QString& family) {
+  FamilyReport report;
+  const std::u16string name = family.toStdU16String();
+  const std::size_t length =
+      std::min(name.size(), std::size(report.description.lfFaceName) - 1);
+  std::copy_n(name.begin(), length, report.description.lfFaceName);
+  report.description.lfWeight = FW_NORMAL;
+  report.description.lfCharSet = CharSetOf(family);
+  report.metrics.tmWeight = FW_NORMAL;
+  report.metrics.tmCharSet = report.description.lfCharSet;
+  if (QFontDatabase::isScalable(family)) report.type = TRUETYPE_FONTTYPE;
+  return report;
+}
 }  // namespace
+
+BYTE CharSetOf(const QString& family) {
+  const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
+  return systems.contains(QFontDatabase::Hebrew) ? HEBREW_CHARSET : ANSI_CHARSET;
+}
 
 bool IsCombiningMark(char32_t codePoint) {
   const QChar::Category category = QChar::category(codePoint);
@@ -121,7 +153,9 @@ char32_t NextCodePoint(const char16_t* text, int count, int* index) {
 }
 
 Font::Font(const LOGFONTW& description, bool isStock)
-    : Object(ObjectKind::Font, isStock), qfont_(MakeQFont(description)) {
+    : Object(ObjectKind::Font, isStock),
+      description_(Terminated(description)),
+      qfont_(MakeQFont(description_)) {
   const QFontMetricsF metrics(qfont_);
   metrics_.tmAscent = qRound(metrics.ascent());
   metrics_.tmHeight = qRound(metrics.ascent() + metrics.descent());
@@ -131,6 +165,7 @@ Font::Font(const LOGFONTW& description, bool isStock)
   metrics_.tmAveCharWidth = qRound(metrics.averageCharWidth());
   metrics_.tmMaxCharWidth = qCeil(metrics.maxWidth());
   metrics_.tmWeight = qfont_.weight();
+  metrics_.tmCharSet = CharSetOf(QFontInfo(qfont_).family());
   underlinePosition_ = metrics.underlinePos();
   underlineThickness_ = std::max<qreal>(1, metrics.lineWidth());
   faces_.push_back(QRawFont::fromFont(qfont_));
@@ -222,4 +257,32 @@ BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, int* 
   if (fit != nullptr && maxExtent >= 0) *fit = fitting;
   if (size != nullptr) *size = SIZE{extent, font.Metrics().tmHeight};
   return TRUE;
+}
+
+int EnumFontFamiliesW(HDC, LPCWSTR family, FONTENUMPROCW callback, LPARAM parameter) {
+  if (callback == nullptr) return 0;
+  QStringList families;
+  if (family == nullptr) {
+    families = QFontDatabase::families();
+  } else if (QFontDatabase::hasFamily(ToQString(family))) {
+    families.append(ToQString(family));
+  }
+  int answer = 1;
+  for (const QString& name : families) {
+    if (QFontDatabase::isPrivateFamily(name)) continue;
+    const gdi::FamilyReport report = gdi::ReportOf(name);
+    answer = callback(&report.description, &report.metrics, report.type, parameter);
+    if (answer == 0) break;
+  }
+  return answer;
+}
+
+int GetObjectW(HGDIOBJ object, int size, void* buffer) {
+  const gdi::Object* live = gdi::LiveObject(object);
+  if (live == nullptr || live->kind != gdi::ObjectKind::Font) return 0;
+  constexpr int kSize = static_cast<int>(sizeof(LOGFONTW));
+  if (buffer == nullptr) return kSize;
+  if (size < kSize) return 0;
+  *static_cast<LOGFONTW*>(buffer) = static_cast<const gdi::Font*>(live)->Description();
+  return kSize;
 }

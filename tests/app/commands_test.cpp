@@ -1,17 +1,20 @@
-// The commands on both bars: check marks, bookmarks, copy, exit, and the
-// commands whose dialogs the reader does not have yet.
+// The commands on both bars: check marks, bookmarks, copy, exit, the update
+// check, and the commands whose dialogs the reader does not have yet.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/bars.h"
 #include "app/commands.h"
 #include "export/clipboard_data.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
+#include "platform/shell.h"
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "settings/bookmarks.h"
@@ -79,10 +82,11 @@ TEST_F(Commands, BookmarkAddsAndAsksBeforeRemoving) {
 }
 
 TEST_F(Commands, CommandsWithoutTheirDialogsAreDisabledAndNotHandled) {
-  const WORD unavailable[] = {kCmdAbout, kCmdCheckForUpdates, kCmdFont, kCmdSearch};
-  const WORD available[] = {kCmdReverse,     kCmdCopy,            kCmdAppend,
-                            kCmdExit,        kCmdBookmark,        kCmdNextArticle,
-                            kCmdPreviousArticle, kCmdSearchAgain, kCmdChooseArticle};
+  const WORD unavailable[] = {kCmdAbout, kCmdFont, kCmdSearch};
+  const WORD available[] = {kCmdReverse,       kCmdCopy,           kCmdAppend,
+                            kCmdExit,          kCmdBookmark,       kCmdNextArticle,
+                            kCmdPreviousArticle, kCmdSearchAgain,  kCmdChooseArticle,
+                            kCmdCheckForUpdates};
   for (const Bar& bar : kBars) {
     SCOPED_TRACE(bar.name);
     StartWith(bar);
@@ -105,6 +109,31 @@ TEST_F(Commands, CommandsWithoutTheirDialogsAreDisabledAndNotHandled) {
         EXPECT_EQ((item.fState & MFS_GRAYED) != 0, isUnavailable) << "item " << item.wID;
       }
     }
+    Stop();
+  }
+}
+
+std::vector<std::pair<HWND, std::u16string>> opened;
+BOOL RecordOpened(HWND owner, LPCWSTR url) {
+  opened.emplace_back(owner, url);
+  return TRUE;
+}
+
+TEST_F(Commands, CheckForUpdatesOpensTheUpdatePage) {
+  for (const Bar& bar : kBars) {
+    SCOPED_TRACE(bar.name);
+    StartWith(bar);
+    opened.clear();
+    SetShellOpenHook(RecordOpened);
+    Command(kCmdCheckForUpdates);
+    SetShellOpenHook(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].first, window_);
+    const std::u16string query = u"/cgi-bin/upgrade?p=arm/Lumarith/Kestro+%28Vowels%29&v=1.84a";
+    const std::u16string& url = opened[0].second;
+    EXPECT_TRUE(url.starts_with(u"https://") && url.ends_with(query))
+        << std::string(url.begin(), url.end());
+    EXPECT_EQ(AppState.Lesson, 1) << "nothing else moves";
     Stop();
   }
 }
