@@ -2,8 +2,9 @@
 # The reader as a person uses it: on a real X server of its own with a window
 # manager, fresh settings, keys typed with xdotool; afterwards the settings
 # file it left. Start, step to Article 3 with the arrow keys, page down,
-# bookmark it through the Go menu, start a second reader (it must end at once
-# with status 0 and leave the first running), quit with Ctrl+Q.
+# bookmark it through the Go menu, start a second reader (the first opens
+# Choose Section; Escape closes it, the second then ends with status 0 and
+# the first runs on), quit with Ctrl+Q.
 #
 #   reader_e2e.sh PATH_TO_KESTRO
 set -uo pipefail
@@ -20,7 +21,17 @@ sleep 1
 xdotool key b
 sleep 0.5
 
-timeout 20 "$reader" >"$work/second.log" 2>&1
+# A second start while the page is in front opens Choose Section in the
+# running reader and waits until it is closed.
+"$reader" >"$work/second.log" 2>&1 &
+second=$!
+pids+=("$second")
+dialog=$(timeout 10 xdotool search --sync --onlyvisible --name '^Choose Section$' | head -n1)
+[ -n "$dialog" ] || fail "a second start did not open Choose Section in the running reader"
+kill -0 "$second" 2>/dev/null || fail "the second start ended while Choose Section was open"
+xdotool key Escape
+wait_for 10 sh -c "! kill -0 $second" || fail "the second start did not end when Choose Section closed"
+wait "$second"
 status=$?
 [ "$status" -eq 0 ] || fail "the second start ended with status $status"
 kill -0 "$reader_pid" 2>/dev/null || fail "the first reader ended when the second started"
