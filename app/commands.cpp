@@ -4,8 +4,10 @@
 #include "app/bars.h"
 #include "app/navigation.h"
 #include "export/plain_text.h"
+#include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/window.h"
+#include "search/search_dialog.h"
 #include "settings/bookmarks.h"
 #include "text/convert.h"
 #include "text/paint.h"
@@ -15,6 +17,12 @@ namespace {
 void ToggleReverse() {
   UpdateReverseCheck(CheckMode::Toggle);
   PaintView(AppState.View, PaintErase::Erase);
+}
+
+// The dialog searches as it closes; its result tells nothing more.
+void SearchDialog(HWND window) {
+  DialogBoxParamW(AppState.Instance, MAKEINTRESOURCEW(kSearchDialogTemplate), window,
+                  SearchDialogProc, 0);
 }
 
 void ToggleCurrentBookmark() {
@@ -28,6 +36,7 @@ int DispatchCommand(HWND window, WPARAM wParam) {
   switch (LOWORD(wParam)) {
     case kCmdNextArticle: NextArticle(window); return 0;
     case kCmdPreviousArticle: PreviousArticle(window); return 0;
+    case kCmdSearch: SearchDialog(window); return 0;
     case kCmdReverse: ToggleReverse(); return 0;
     case kCmdBookmark: ToggleCurrentBookmark(); return 0;
     case kCmdExit: DestroyWindow(window); return 0;

@@ -79,10 +79,10 @@ TEST_F(Commands, BookmarkAddsAndAsksBeforeRemoving) {
 }
 
 TEST_F(Commands, CommandsWithoutTheirDialogsAreDisabledAndNotHandled) {
-  const WORD unavailable[] = {kCmdAbout, kCmdCheckForUpdates, kCmdChooseArticle,
-                              kCmdFont,  kCmdSearch,          kCmdSearchAgain};
-  const WORD available[] = {kCmdReverse, kCmdCopy,     kCmdAppend,         kCmdExit,
-                            kCmdBookmark, kCmdNextArticle, kCmdPreviousArticle};
+  const WORD unavailable[] = {kCmdAbout, kCmdCheckForUpdates, kCmdChooseArticle, kCmdFont,
+                              kCmdSearchAgain};
+  const WORD available[] = {kCmdReverse,  kCmdCopy,        kCmdAppend,          kCmdExit,
+                            kCmdBookmark, kCmdNextArticle, kCmdPreviousArticle, kCmdSearch};
   for (const Bar& bar : kBars) {
     SCOPED_TRACE(bar.name);
     StartWith(bar);
