@@ -1,8 +1,11 @@
 // Single-line edit controls. The field draws its own text: each character
-// as stored, left to right, with no bidirectional reordering (a toolkit line
-// edit would reorder right-to-left text, which the field holds in display
-// order already). Typing inserts in front of the caret, so words typed in
-// reading order land in display order.
+// on its own, as stored, left to right at the sum of the advances before it.
+// Nothing can reorder it that way: a toolkit line edit, or a whole run
+// handed to the text engine, would apply the bidirectional algorithm to
+// right-to-left text, which the field holds in display order already (even a
+// left-to-right override in front of the run is not kept by every path).
+// Typing inserts in front of the caret, so words typed in reading order land
+// in display order.
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -22,8 +25,6 @@ namespace {
 constexpr DWORD kAlignMask = 0x0003;
 constexpr int kDefaultLimit = 0x7FFE;
 constexpr int kMargin = 2;  // between the border and the text
-// Forces every character to run left to right as stored (display only).
-constexpr QChar kLeftToRightOverride(0x202D);
 
 // What an undo brings back.
 struct EditState {
@@ -131,7 +132,20 @@ class EditWidget : public ControlWidget {
   }
   // The width of the first `count` characters, drawn as stored.
   int Advance(int count) const {
-    return fontMetrics().horizontalAdvance(kLeftToRightOverride + state_.text.left(count));
+    const QFontMetrics metrics = fontMetrics();
+    int width = 0;
+    for (int i = 0; i < count && i < state_.text.size(); ++i)
+      width += metrics.horizontalAdvance(state_.text[i]);
+    return width;
+  }
+  // Each character at its place, left to right.
+  void DrawCharacters(QPainter& painter, int baseline) const {
+    const QFontMetrics metrics = fontMetrics();
+    int x = Origin();
+    for (const QChar c : state_.text) {
+      painter.drawText(QPoint(x, baseline), QString(c));
+      x += metrics.horizontalAdvance(c);
+    }
   }
   // Where the text's left end lies.
   int Origin() const {
@@ -221,13 +235,11 @@ void EditWidget::paintEvent(QPaintEvent*) {
   }
   const QRect inner = Inner();
   painter.setClipRect(inner);
-  painter.setLayoutDirection(Qt::LeftToRight);
   const QFontMetrics metrics = fontMetrics();
   const int top = inner.top() + (inner.height() - metrics.height()) / 2;
   const int baseline = top + metrics.ascent();
-  const QString shown = kLeftToRightOverride + state_.text;
   painter.setPen(Qt::black);
-  painter.drawText(QPoint(Origin(), baseline), shown);
+  DrawCharacters(painter, baseline);
   if (!hasFocus()) return;
   if (SelectionStart() != SelectionEnd()) {
     const int left = Origin() + Advance(SelectionStart());
@@ -236,7 +248,7 @@ void EditWidget::paintEvent(QPaintEvent*) {
     painter.save();
     painter.setClipRect(selected & inner);
     painter.setPen(palette().color(QPalette::HighlightedText));
-    painter.drawText(QPoint(Origin(), baseline), shown);
+    DrawCharacters(painter, baseline);
     painter.restore();
   }
   painter.fillRect(QRect(CaretX(), top, 1, metrics.height()), Qt::black);

@@ -108,15 +108,18 @@ void DrawLetters(Image& image, const char16_t* face) {
   DeleteDC(dc);
 }
 
-// A plain PBM: "1" for black, rows of at most 70 characters.
+// A plain PBM: "1" for black, the bits apart (as readers expect), lines of
+// at most 70 characters.
 bool WritePbm(const Image& image, const std::string& path, const char* comment) {
+  constexpr int kBitsPerLine = 35;
   std::ofstream out(path);
   out << "P1\n# " << comment << "\n" << image.Width() << ' ' << image.Height() << '\n';
-  for (int y = 0; y < image.Height(); ++y) {
-    std::string row;
-    for (int x = 0; x < image.Width(); ++x) row += image.black[y * image.Width() + x] ? '1' : '0';
-    for (std::size_t at = 0; at < row.size(); at += 70) out << row.substr(at, 70) << '\n';
-  }
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      out << (image.black[y * image.Width() + x] ? '1' : '0');
+      const bool lineEnds = (x + 1) % kBitsPerLine == 0 || x + 1 == image.Width();
+      out << (lineEnds ? '\n' : ' ');
+    }
   return static_cast<bool>(out);
 }
 
