@@ -70,8 +70,8 @@ LONG GetDialogBaseUnits();
 // Controls. The dialog makes the controls its template lists (the classes
 // "STATIC", platform/static.h, and "EDIT", platform/edit.h; a control of
 // another class is left out) before WM_INITDIALOG, each a child window with
-// its id, in template order, which is also the order of Tab between the
-// controls with WS_TABSTOP. A procedure returning TRUE for WM_INITDIALOG
+// its id, in template order (shown when its style has WS_VISIBLE), which is
+// also the order of Tab between the controls with WS_TABSTOP. A procedure returning TRUE for WM_INITDIALOG
 // gives the focus to the first of them (else to the dialog's client area).
 // NULL when the dialog has no control with that id.
 HWND GetDlgItem(HWND dialog, int id);

@@ -55,10 +55,15 @@ QFont FontOfHandle(HFONT font) {
 
 ControlWidget::ControlWidget(QWidget* parent, DWORD style) : QWidget(parent), style_(style) {}
 
-void ControlWidget::SetFontHandle(HFONT font, const QFont& dialogFont, bool redraw) {
+void ControlWidget::SetDialogFont(const QFont& font) {
+  dialogFont_ = font;
+  setFont(font);
+}
+
+void ControlWidget::SetFontHandle(HFONT font, bool redraw) {
   if (font != nullptr && gdi::LiveObject(font) == nullptr) return;
   fontHandle_ = font;
-  setFont(font != nullptr ? FontOfHandle(font) : dialogFont);
+  setFont(font != nullptr ? FontOfHandle(font) : dialogFont_);
   if (redraw) update();
 }
 
@@ -91,7 +96,7 @@ ControlWidget* ControlOf(HWND window) {
 
 HWND AddControl(const ControlSetup& setup, const char16_t* className, WNDPROC proc,
                 ControlWidget* widget, QSize size) {
-  widget->setFont(setup.font);
+  widget->SetDialogFont(setup.font);
   HWND control = CreateWidgetWindow(setup.dialog, WindowKind::Control, className, proc, widget);
   Window* record = LookUpWindow(control);
   if (record == nullptr) {
@@ -109,16 +114,9 @@ HWND AddControl(const ControlSetup& setup, const char16_t* className, WNDPROC pr
 LRESULT DefControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   ControlWidget* control = ControlOf(window);
   switch (message) {
-    case WM_SETFONT: {
-      if (control == nullptr) return 0;
-      const Window* record = LookUpWindow(window);
-      const Window* dialog = LookUpWindow(record->parent);
-      const QFont dialogFont = dialog != nullptr && dialog->host != nullptr
-                                   ? dialog->host->Client()->font()
-                                   : control->font();
-      control->SetFontHandle(reinterpret_cast<HFONT>(wParam), dialogFont, lParam != 0);
+    case WM_SETFONT:
+      if (control != nullptr) control->SetFontHandle(reinterpret_cast<HFONT>(wParam), lParam != 0);
       return 0;
-    }
     case WM_GETFONT:
       return control != nullptr ? reinterpret_cast<LRESULT>(control->FontHandle()) : 0;
     case WM_SETTEXT: {

@@ -30,9 +30,11 @@ class ControlWidget : public QWidget {
 
   HWND Handle() const { return WindowOfWidget(this); }
   DWORD Style() const { return style_; }
+  // The dialog's font, which the control draws in until WM_SETFONT.
+  void SetDialogFont(const QFont& font);
   // WM_SETFONT: the control draws in the font's copy from now on (the
   // handle may be deleted while the control lives); NULL: the dialog's.
-  void SetFontHandle(HFONT font, const QFont& dialogFont, bool redraw);
+  void SetFontHandle(HFONT font, bool redraw);
   HFONT FontHandle() const { return fontHandle_; }
 
  protected:

@@ -75,12 +75,16 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
 }
 }  // namespace
 
+namespace {
+std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+}  // namespace
+
 int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i) {
     const std::string word = argv[i];
     if (word == "shot") shotPath = argv[++i];
     else if (word == "size") size = std::atoi(argv[++i]);
-    else if (word == "face") face = std::u16string(argv[i + 1], argv[i + 1] + std::string(argv[i + 1]).size()), ++i;
+    else if (word == "face") face = Wide(argv[++i]);
   }
   return RunWinMain(1, argv, WinMain);
 }
