@@ -124,6 +124,10 @@ class EditWidget : public ControlWidget {
   void focusInEvent(QFocusEvent*) override { update(); }
   void focusOutEvent(QFocusEvent*) override { update(); }
   void resizeEvent(QResizeEvent*) override { Changed(); }
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange) Changed();
+    QWidget::changeEvent(event);
+  }
 
  private:
   QRect Inner() const {

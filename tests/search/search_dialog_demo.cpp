@@ -3,13 +3,15 @@
 // dialog with the reading font "David CLM" at 28 pixels; a Hebrew word is
 // typed in reading order and two keys are tapped. Words of the command
 // line: "shot FILE" saves a screenshot after a moment and closes; "face
-// NAME" and "size N" choose another reading font.
+// NAME" and "size N" choose another reading font; "select" selects the
+// whole field afterwards, as a search that found nothing does.
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
 #include "platform/dialog.h"
+#include "platform/edit.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
 #include "platform/system.h"
@@ -23,6 +25,7 @@ constexpr UINT kOpenDialog = WM_USER + 1;
 std::string shotPath;
 std::u16string face = u"David CLM";
 int size = 28;
+bool selectAll = false;
 HWND mainWindow = nullptr;
 
 LRESULT MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -45,6 +48,8 @@ void TypeAndTap() {
   const int left = 7 * SearchUnitX / 4, top = 71 * SearchUnitY / 8;
   TestClick(dialog, left + 8 * 17 + 8, top + 12);
   TestClick(dialog, left + 4 * 17 + 8, top + 3 * 25 + 9);
+  if (selectAll)
+    TestRunLater(200, [dialog] { SendDlgItemMessageW(dialog, kSearchEditId, EM_SETSEL, 0, -1); });
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
@@ -80,8 +85,10 @@ std::u16string Wide(const std::string& text) { return std::u16string(text.begin(
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i + 1 < argc; ++i) {
+  for (int i = 1; i < argc; ++i) {
     const std::string word = argv[i];
+    if (word == "select") selectAll = true;
+    if (i + 1 == argc) break;
     if (word == "shot") shotPath = argv[++i];
     else if (word == "size") size = std::atoi(argv[++i]);
     else if (word == "face") face = Wide(argv[++i]);
