@@ -22,7 +22,7 @@ constexpr WORD kGoButton = 40002;
 // Commands whose dialogs the reader does not have yet: their menu items and
 // tool buttons are shown disabled. Each leaves this list when its dialog
 // is built.
-constexpr WORD kUnavailableCommands[] = {kCmdAbout, kCmdFont, kCmdSearch};
+constexpr WORD kUnavailableCommands[] = {kCmdAbout, kCmdFont};
 
 bool Available(WORD command) {
   return std::find(std::begin(kUnavailableCommands), std::end(kUnavailableCommands), command) ==

@@ -6,9 +6,11 @@
 #include "dialogs/open_url.h"
 #include "export/plain_text.h"
 #include "index/index_dialog.h"
+#include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "search/find_next.h"
+#include "search/search_dialog.h"
 #include "settings/bookmarks.h"
 #include "text/convert.h"
 #include "text/paint.h"
@@ -27,6 +29,12 @@ void ChooseArticle(HWND window) {
   if (chosen != 0 && chosen != AppState.Lesson) GoToArticle(window, chosen);
 }
 
+// The dialog searches as it closes; its result tells nothing more.
+void SearchDialog(HWND window) {
+  DialogBoxParamW(AppState.Instance, MAKEINTRESOURCEW(kSearchDialogTemplate), window,
+                  SearchDialogProc, 0);
+}
+
 void ToggleCurrentBookmark() {
   ToggleBookmark(IsBookmarked());
   UpdateBookmarkCheck(CheckMode::Set);
@@ -40,6 +48,7 @@ int DispatchCommand(HWND window, WPARAM wParam) {
     case kCmdChooseArticle: ChooseArticle(window); return 0;
     case kCmdNextArticle: NextArticle(window); return 0;
     case kCmdPreviousArticle: PreviousArticle(window); return 0;
+    case kCmdSearch: SearchDialog(window); return 0;
     case kCmdSearchAgain: FindNext(window); return 0;
     case kCmdReverse: ToggleReverse(); return 0;
     case kCmdBookmark: ToggleCurrentBookmark(); return 0;

@@ -67,6 +67,17 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 // y and height in eighths of the second.
 LONG GetDialogBaseUnits();
 
+// Controls. The dialog makes the controls its template lists (the classes
+// "STATIC", platform/static.h, and "EDIT", platform/edit.h; a control of
+// another class is left out) before WM_INITDIALOG, each a child window with
+// its id, in template order (shown when its style has WS_VISIBLE), which is
+// also the order of Tab between the controls with WS_TABSTOP. A procedure returning TRUE for WM_INITDIALOG
+// gives the focus to the first of them (else to the dialog's client area).
+// NULL when the dialog has no control with that id.
+HWND GetDlgItem(HWND dialog, int id);
+// SendMessageW to the control with that id; 0 when there is none.
+LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+
 // The handheld shell's dialog set-up.
 struct SHINITDLGINFO {
   DWORD dwMask;

@@ -11,6 +11,9 @@ inline const LPCWSTR RT_STRING = MAKEINTRESOURCEW(6);
 inline const LPCWSTR RT_ACCELERATOR = MAKEINTRESOURCEW(9);
 inline const LPCWSTR RT_RCDATA = MAKEINTRESOURCEW(10);
 inline const LPCWSTR RT_GROUP_ICON = MAKEINTRESOURCEW(14);
+// The layer's own type: the RT_BITMAP of the same id drawn at twice its
+// width and height, for screens of high pixel density (see static.h).
+inline const LPCWSTR RT_BITMAP_DOUBLE = MAKEINTRESOURCEW(0x7F02);
 
 // One resource of the table. `data` stays valid for the whole run.
 struct ResourceEntry {

@@ -16,6 +16,11 @@ constexpr KeyModifiers operator|(KeyModifiers a, KeyModifiers b) {
 // Presses and releases a key (a VK_ code) in the window, or in the menu
 // that is open, if one is.
 void TestPressKey(HWND window, WPARAM virtualKey, KeyModifiers modifiers = KeyModifiers::None);
+// Types `text` as a keyboard whose layout makes those characters does: one
+// key press and release per UTF-16 code unit, carrying that character, to
+// the widget that has the focus in `window`'s top-level window (the
+// window's own when `window` is a control).
+void TestTypeText(HWND window, const std::u16string& text);
 // A left-button click (press and release) at client coordinates. On a
 // shown window it comes through the desktop, so a window that a modal box
 // or dialog blocks does not get it.

@@ -19,8 +19,13 @@ inline constexpr UINT WM_ACTIVATE = 0x0006;  // wParam low word: WA_*
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;  // the default destroys the window
 inline constexpr UINT WM_QUIT = 0x0012;
+inline constexpr UINT WM_SETTEXT = 0x000C;  // lParam: LPCWSTR; TRUE when set
+inline constexpr UINT WM_GETTEXT = 0x000D;  // wParam: capacity with the 0; lParam: LPWSTR
+inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_ERASEBKGND = 0x0014;  // wParam: HDC; the default fills the class brush
 inline constexpr UINT WM_SETTINGCHANGE = 0x001A;
+inline constexpr UINT WM_SETFONT = 0x0030;  // wParam: HFONT (NULL: the dialog's); lParam: redraw
+inline constexpr UINT WM_GETFONT = 0x0031;  // the HFONT set, NULL for the dialog's own
 inline constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;  // lParam: WINDOWPOS*
 inline constexpr UINT WM_HELP = 0x0053;  // F1; lParam is 0
 inline constexpr UINT WM_KEYDOWN = 0x0100;  // wParam: VK_*; lParam: see below
@@ -107,6 +112,8 @@ inline constexpr DWORD WS_CHILD = 0x40000000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
 inline constexpr DWORD WS_CAPTION = 0x00C00000;
 inline constexpr DWORD WS_VSCROLL = 0x00200000;
+inline constexpr DWORD WS_BORDER = 0x00800000;
+inline constexpr DWORD WS_TABSTOP = 0x00010000;  // a control Tab moves the focus to
 inline constexpr DWORD WS_SYSMENU = 0x00080000;
 inline constexpr DWORD WS_EX_WINDOWEDGE = 0x00000100;
 
@@ -306,9 +313,18 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
                   UINT flags);
 BOOL GetWindowRect(HWND window, RECT* rect);  // screen coordinates
 BOOL GetClientRect(HWND window, RECT* rect);  // left and top are 0
-// The title of a top-level window.
+// The title of a top-level window; the text of a control (through
+// WM_SETTEXT and WM_GETTEXT, whose default keeps it as the title).
+// GetWindowTextW copies at most capacity - 1 code units and a 0, and returns
+// how many it copied.
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetWindowTextW(HWND window, LPWSTR buffer, int capacity);
+
+// The keyboard focus: a control, or a window's client area. SetFocus
+// returns the window that had it (NULL when none or `window` is no window
+// of this program); GetFocus the one that has it.
+HWND SetFocus(HWND window);
+HWND GetFocus();
 
 // Painting. A window's device contexts all draw into its backing image;
 // drawing shows at once. GetDC(NULL) gives a context for measuring only.

@@ -2,6 +2,8 @@
 
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
+#include "platform/edit.h"
+#include "platform/static.h"
 #include "platform/window.h"
 
 namespace {
@@ -9,13 +11,16 @@ namespace {
 constexpr DWORD kPocketDialogStyle =
     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_CENTER | DS_SETFONT;
 
+constexpr DWORD kControlStyle = WS_CHILD | WS_VISIBLE;
+constexpr WORD kNoId = 0xFFFF;
+
 struct NumberedTemplate {
   WORD id;
   DialogTemplate layout;
 };
 
-// Everything inside "Choose Section" is drawn by its procedure.
 const NumberedTemplate kTemplates[] = {
+    // Everything inside "Choose Section" is drawn by its procedure.
     {118,
      {.style = kPocketDialogStyle,
       .exStyle = WS_EX_CAPTIONOKBTN,
@@ -24,6 +29,36 @@ const NumberedTemplate kTemplates[] = {
       .title = u"Choose Section",
       .fontName = u"System",
       .pointSize = 8}},
+    // Search: the word typed into the field with the keyboard below it.
+    {115,
+     {.style = kPocketDialogStyle,
+      .exStyle = WS_EX_CAPTIONOKBTN,
+      .width = 126,
+      .height = 131,
+      .title = u"Kestro (Vowels)",
+      .fontName = u"System",
+      .pointSize = 8,
+      .controls = {{.className = u"STATIC",
+                    .id = kNoId,
+                    .style = kControlStyle | SS_CENTER | SS_NOPREFIX,
+                    .x = 7,
+                    .y = 7,
+                    .width = 112,
+                    .height = 8,
+                    .text = u"Search"},
+                   {.className = u"EDIT",
+                    .id = 1013,
+                    .style = kControlStyle | ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
+                    .x = 7,
+                    .y = 21,
+                    .width = 112,
+                    .height = 43},
+                   {.className = u"STATIC",
+                    .id = kNoId,
+                    .style = kControlStyle | SS_BITMAP,
+                    .x = 7,
+                    .y = 71,
+                    .resourceId = 119}}}},
 };
 }  // namespace
 

@@ -1,5 +1,5 @@
 // The program's dialog templates (RT_DIALOG): 118, the index dialog
-// "Choose Section".
+// "Choose Section", and 115, the search dialog.
 #pragma once
 
 #include <vector>

@@ -7,9 +7,9 @@
 
 // The images, embedded from res/images/ at build time.
 extern const unsigned char kToolbarImage[], kIconImage[], kPlusImage[], kMinusImage[],
-    kDocumentImage[], kLogoImage[];
+    kDocumentImage[], kLogoImage[], kKeyboardImage[], kKeyboardDoubleImage[];
 extern const unsigned kToolbarImage_size, kIconImage_size, kPlusImage_size, kMinusImage_size,
-    kDocumentImage_size, kLogoImage_size;
+    kDocumentImage_size, kLogoImage_size, kKeyboardImage_size, kKeyboardDoubleImage_size;
 
 namespace {
 // 0x08 ("\b") separates an item's name from the shortcut shown at the right.
@@ -85,6 +85,10 @@ void AddUiResources(std::vector<ResourceEntry>& table) {
   table.push_back(ImageEntry(RT_BITMAP, 201, kPlusImage, kPlusImage_size));
   table.push_back(ImageEntry(RT_BITMAP, 202, kMinusImage, kMinusImage_size));
   table.push_back(ImageEntry(RT_BITMAP, 203, kDocumentImage, kDocumentImage_size));
+  // The search keyboard, drawn by tools/draw-keyboard.
+  table.push_back(ImageEntry(RT_BITMAP, 119, kKeyboardImage, kKeyboardImage_size));
+  table.push_back(
+      ImageEntry(RT_BITMAP_DOUBLE, 119, kKeyboardDoubleImage, kKeyboardDoubleImage_size));
   table.push_back(ImageEntry(RT_GROUP_ICON, 101, kIconImage, kIconImage_size));
   AddDialogResources(table);
 }

@@ -16,6 +16,7 @@
 
 #include "platform/dialog_template.h"
 #include "platform/gdi.h"
+#include "platform/qt/controls.h"
 #include "platform/qt/host_widget.h"
 #include "platform/qt/resources_internal.h"
 #include "platform/qt/window_internal.h"
@@ -267,6 +268,7 @@ HWND CreateDialogWindow(const DialogTemplate& layout, HWND owner, HINSTANCE inst
   const SCROLLINFO none{sizeof(SCROLLINFO), SIF_RANGE | SIF_POS, 0, 0, 0, 0, 0};
   SetScrollInfo(window, SB_VERT, &none, FALSE);
   PlaceNewDialog(window, layout, owner, frameless ? kBorder : 0, dialog);
+  CreateDialogControls(window, layout, dialog.baseUnits, font);
   return window;
 }
 
@@ -305,9 +307,11 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTempla
   if (window == nullptr) return -1;
   dialogs[window] = &dialog;
   dialog.initialised = true;
-  if (SendMessageW(window, WM_INITDIALOG, 0, param) != FALSE && !dialog.destroyed)
-    LookUpWindow(window)->host->Client()->setFocus(Qt::OtherFocusReason);
-  if (!dialog.ended && !dialog.destroyed) ShowWindow(window, SW_SHOW);
+  const bool focusFirstTabStop = SendMessageW(window, WM_INITDIALOG, 0, param) != FALSE;
+  if (!dialog.ended && !dialog.destroyed) {
+    ShowWindow(window, SW_SHOW);
+    if (focusFirstTabStop) FocusFirstTabStop(window);
+  }
 
   const bool normal = RunModalLoop([&dialog] { return dialog.ended || dialog.destroyed; });
   const INT_PTR result = normal && dialog.ended ? dialog.result : IDCANCEL;

@@ -48,7 +48,9 @@ void FitSurface(Surface& surface, QSize logicalSize, qreal ratio) {
 class ClientWidget : public QWidget {
  public:
   explicit ClientWidget(HostWidget* host) : QWidget(host), host_(host) {
-    setFocusPolicy(Qt::StrongFocus);
+    // Not Qt's focus on click: a click takes the focus only when no control
+    // holds it (mousePressEvent).
+    setFocusPolicy(Qt::TabFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
   }
 
@@ -80,7 +82,8 @@ class ClientWidget : public QWidget {
 
   void mousePressEvent(QMouseEvent* event) override {
     if (event->button() != Qt::LeftButton) return;
-    setFocus(Qt::MouseFocusReason);
+    // A click beside the controls leaves the focus in the control that has it.
+    if (!HoldsFocusedControl()) setFocus(Qt::MouseFocusReason);
     PostMessageW(host_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(event->position()));
   }
   // A quick second tap is a tap like the first.
@@ -90,6 +93,14 @@ class ClientWidget : public QWidget {
 
   // Tab is a key like the others, not a focus change.
   bool focusNextPrevChild(bool) override { return false; }
+
+ public:
+  // Whether the focus (or the focus this window gets back when it is
+  // activated) lies in one of its controls.
+  bool HoldsFocusedControl() const {
+    const QWidget* focused = window()->focusWidget();
+    return focused != nullptr && focused != this && isAncestorOf(focused);
+  }
 
  private:
   HostWidget* host_;
@@ -223,7 +234,8 @@ bool HostWidget::event(QEvent* event) {
     case QEvent::WindowDeactivate:
       if (isWindow()) {
         const bool active = event->type() == QEvent::WindowActivate;
-        if (active) client_->setFocus(Qt::ActiveWindowFocusReason);
+        if (active && !client_->HoldsFocusedControl())
+          client_->setFocus(Qt::ActiveWindowFocusReason);
         SendFromEventHandler(handle_, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
       }
       break;

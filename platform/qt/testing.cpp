@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -107,6 +108,22 @@ void TestPressKey(HWND window, WPARAM virtualKey, KeyModifiers modifiers) {
       target = focus;
   }
   QTest::keyClick(target, QtKeyOf(virtualKey), QtModifiers(modifiers));
+}
+
+void TestTypeText(HWND window, const std::u16string& text) {
+  const Window* record = LookUpWindow(window);
+  if (record == nullptr || !record->widget) return;
+  BringToFront(record->widget);
+  QWidget* target = record->kind == WindowKind::Control ? record->widget.data()
+                                                         : record->widget->window()->focusWidget();
+  if (target == nullptr) return;
+  for (const char16_t unit : text) {
+    const QString character(QChar(static_cast<char16_t>(unit)));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+    QApplication::sendEvent(target, &release);
+  }
 }
 
 void TestClick(HWND window, int x, int y) {

@@ -112,6 +112,23 @@ void MoveDockedBar(Window& bar, int x, int width, int height) {
   bar.dockedRightGap = owner->width() - (left + width);
   bar.widget->setGeometry(left, owner->height() - height, width, height);
 }
+
+// A window's title or a control's text as WM_GETTEXT's default hands it out.
+LRESULT CopyTitle(const Window& record, WPARAM capacity, LPARAM buffer) {
+  auto* out = reinterpret_cast<LPWSTR>(buffer);
+  if (out == nullptr || capacity == 0) return 0;
+  const std::size_t length = std::min<std::size_t>(record.title.size(), capacity - 1);
+  std::copy_n(record.title.begin(), length, out);
+  out[length] = 0;
+  return static_cast<LRESULT>(length);
+}
+
+BOOL SetTitle(Window& record, LPCWSTR text) {
+  record.title = ToQString(text).toStdU16String();
+  if (record.widget && record.widget->isWindow())
+    record.widget->setWindowTitle(QString::fromStdU16String(record.title));
+  return TRUE;
+}
 }  // namespace
 
 Window* LookUpWindow(HWND window) {
@@ -201,6 +218,8 @@ HWND AdoptWidget(QWidget* widget, HWND owner, const char16_t* className) {
   record->widget = widget;
   return AddWindow(std::move(record));
 }
+
+std::vector<HWND> ChildWindows(HWND parent) { return WindowsWithParent(parent, false); }
 
 std::vector<HWND> TopLevelWindowsWithoutOwner() {
   std::vector<HWND> found;
@@ -310,6 +329,17 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     }
     case WM_ERASEBKGND: return EraseWithClassBrush(window, reinterpret_cast<HDC>(wParam));
+    case WM_SETTEXT:
+      if (Window* record = LookUpWindow(window))
+        return SetTitle(*record, reinterpret_cast<LPCWSTR>(lParam));
+      return FALSE;
+    case WM_GETTEXT:
+      if (const Window* record = LookUpWindow(window)) return CopyTitle(*record, wParam, lParam);
+      return 0;
+    case WM_GETTEXTLENGTH:
+      if (const Window* record = LookUpWindow(window))
+        return static_cast<LRESULT>(record->title.size());
+      return 0;
     case WM_HELP: {
       const Window* record = LookUpWindow(window);
       if (record != nullptr && (record->style & WS_CHILD))
@@ -450,19 +480,33 @@ BOOL GetClientRect(HWND window, RECT* rect) {
 BOOL SetWindowTextW(HWND window, LPCWSTR text) {
   Window* record = LookUpWindow(window);
   if (record == nullptr || record->kind == WindowKind::Remote) return FALSE;
-  record->title = ToQString(text).toStdU16String();
-  if (record->widget && record->widget->isWindow())
-    record->widget->setWindowTitle(QString::fromStdU16String(record->title));
-  return TRUE;
+  if (record->kind == WindowKind::Control)
+    return SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) != 0;
+  return SetTitle(*record, text);
 }
 
 int GetWindowTextW(HWND window, LPWSTR buffer, int capacity) {
   const Window* record = LookUpWindow(window);
   if (record == nullptr || buffer == nullptr || capacity <= 0) return 0;
-  const int length = std::min(static_cast<int>(record->title.size()), capacity - 1);
-  std::copy_n(record->title.begin(), length, buffer);
-  buffer[length] = 0;
-  return length;
+  if (record->kind == WindowKind::Control)
+    return static_cast<int>(SendMessageW(window, WM_GETTEXT, static_cast<WPARAM>(capacity),
+                                         reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(CopyTitle(*record, static_cast<WPARAM>(capacity),
+                                    reinterpret_cast<LPARAM>(buffer)));
+}
+
+HWND SetFocus(HWND window) {
+  const HWND before = GetFocus();
+  const Window* record = LookUpWindow(window);
+  if (record == nullptr || !record->widget || record->kind == WindowKind::Remote) return nullptr;
+  QWidget* target = record->host != nullptr ? record->host->Client() : record->widget.data();
+  target->setFocus(Qt::OtherFocusReason);
+  return before;
+}
+
+HWND GetFocus() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return nullptr;
+  return WindowOfWidget(QApplication::focusWidget());
 }
 
 int SetScrollInfo(HWND window, int bar, const SCROLLINFO* info, BOOL redraw) {

@@ -33,6 +33,7 @@ struct Window {
   UINT classStyle = 0;
   DWORD style = 0;
   HWND parent = nullptr;  // the parent of a child, the owner of a top-level window
+  int id = 0;  // a control's id in its dialog
   QPointer<QWidget> widget;  // what shows the window
   HostWidget* host = nullptr;  // Hosted windows only
   std::shared_ptr<Surface> surface;  // Hosted windows only
@@ -78,6 +79,9 @@ bool InsideEventHandler();
 // Deletes a widget now, or once no Qt event handler is running.
 void DisposeWidget(QWidget* widget);
 void DisposeDeferredWidgets();
+
+// The child windows of `parent` (its controls), oldest first.
+std::vector<HWND> ChildWindows(HWND parent);
 
 // Every top-level client-area window that has no owner (the main windows).
 std::vector<HWND> TopLevelWindowsWithoutOwner();

@@ -82,11 +82,11 @@ TEST_F(Commands, BookmarkAddsAndAsksBeforeRemoving) {
 }
 
 TEST_F(Commands, CommandsWithoutTheirDialogsAreDisabledAndNotHandled) {
-  const WORD unavailable[] = {kCmdAbout, kCmdFont, kCmdSearch};
-  const WORD available[] = {kCmdReverse,       kCmdCopy,           kCmdAppend,
-                            kCmdExit,          kCmdBookmark,       kCmdNextArticle,
-                            kCmdPreviousArticle, kCmdSearchAgain,  kCmdChooseArticle,
-                            kCmdCheckForUpdates};
+  const WORD unavailable[] = {kCmdAbout, kCmdFont};
+  const WORD available[] = {kCmdReverse,         kCmdCopy,        kCmdAppend,
+                            kCmdExit,            kCmdBookmark,    kCmdNextArticle,
+                            kCmdPreviousArticle, kCmdSearch,      kCmdSearchAgain,
+                            kCmdChooseArticle,   kCmdCheckForUpdates};
   for (const Bar& bar : kBars) {
     SCOPED_TRACE(bar.name);
     StartWith(bar);

@@ -1,0 +1,252 @@
+// The search dialog opened by the Search command: its keyboard, the field,
+// the search form OK stores, and how the dialog ends. FindNext is a test
+// double here that records its calls and answers as told.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "platform/edit.h"
+#include "platform/msgbox.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "search/find_next.h"
+#include "search/search_dialog.h"
+#include "tests/app/reader_fixture.h"
+
+namespace {
+struct Search {
+  HWND owner;
+  std::string searchString;
+};
+std::vector<Search> searches;
+int findNextAnswer = 1;
+std::vector<std::u16string> boxes;
+
+int AnswerBox(HWND, LPCWSTR text, LPCWSTR, UINT) {
+  boxes.emplace_back(text);
+  return IDOK;
+}
+
+std::string SearchForm() { return reinterpret_cast<const char*>(AppState.SearchString); }
+
+void Store(const char* searchForm) {
+  std::strncpy(reinterpret_cast<char*>(AppState.SearchString), searchForm,
+               sizeof AppState.SearchString - 1);
+}
+}  // namespace
+
+// The engine's part, as the dialog sees it.
+int FindNext(HWND owner) {
+  searches.push_back(Search{owner, SearchForm()});
+  if (AppState.SearchString[0] == 0) return 0;
+  if (findNextAnswer == 0) MessageBoxW(owner, u"Not Found!", u"Kestro (Vowels)", MB_OK);
+  return findNextAnswer;
+}
+
+namespace {
+using Step = std::function<void(HWND dialog)>;
+
+class SearchDialogTest : public ReaderTest {
+ protected:
+  void SetUp() override {
+    ReaderTest::SetUp();
+    searches.clear();
+    boxes.clear();
+    findNextAnswer = 1;
+    SetMessageBoxHook(AnswerBox);
+    Start();
+  }
+  void TearDown() override {
+    SetMessageBoxHook(nullptr);
+    ReaderTest::TearDown();
+  }
+
+  // Opens the dialog with the Search command and takes the steps in turn
+  // while it runs, each once the messages of the one before are handled; a
+  // dialog still open after the last step is cancelled.
+  void RunSearchDialog(std::vector<Step> steps) {
+    steps.push_back([](HWND dialog) { EndDialog(dialog, IDCANCEL); });
+    auto shared = std::make_shared<std::vector<Step>>(std::move(steps));
+    TakeStep(shared, 0);
+    Command(kCmdSearch);
+    shared->clear();  // a step still waiting does nothing in a later dialog
+  }
+
+  static void TakeStep(std::shared_ptr<std::vector<Step>> steps, std::size_t index) {
+    TestRunLater(20, [steps, index] {
+      HWND dialog = FindWindowW(u"#32770", u"Kestro (Vowels)");
+      if (dialog == nullptr || index >= steps->size()) return;
+      (*steps)[index](dialog);
+      TakeStep(steps, index + 1);
+    });
+  }
+
+  static HWND Field(HWND dialog) { return GetDlgItem(dialog, kSearchEditId); }
+  static std::u16string Text(HWND dialog) {
+    WCHAR buffer[40] = {};
+    const int length = GetWindowTextW(Field(dialog), buffer, 40);
+    return std::u16string(buffer, static_cast<std::size_t>(length));
+  }
+  // The centre of a key's cell, in the dialog's client coordinates.
+  static POINT Key(int row, int column) {
+    return POINT{7 * SearchUnitX / 4 + 17 * column + 8, 71 * SearchUnitY / 8 + 25 * row + 12};
+  }
+};
+
+TEST_F(SearchDialogTest, EachRowsFirstAndLastKeyAndTheSpaceBarInsertTheirCharacters) {
+  struct Tap {
+    int row, column;
+    int place;  // in the alphabet of the text code; -1: the space
+  };
+  const Tap taps[] = {{0, 0, 8},  {0, 8, 0},  {1, 0, 17}, {1, 8, 9},
+                      {2, 0, 26}, {2, 8, 18}, {3, 2, -1}, {3, 6, -1}};
+  for (const int base : {224, 1488, 97}) {
+    AppState.Font.FontAsciiBase = base;
+    RunSearchDialog({[&](HWND dialog) {
+      for (const Tap& tap : taps) {
+        SCOPED_TRACE(testing::Message() << "base " << base << " row " << tap.row << " column "
+                                        << tap.column);
+        SetWindowTextW(Field(dialog), u"");
+        const POINT at = Key(tap.row, tap.column);
+        EXPECT_EQ(KeyboardHitTest(dialog, at.x, at.y), FALSE);
+        const char16_t expected =
+            tap.place < 0 ? u' ' : static_cast<char16_t>(base + tap.place);
+        EXPECT_EQ(Text(dialog), std::u16string(1, expected));
+      }
+    }});
+  }
+}
+
+TEST_F(SearchDialogTest, TapsBesideTheKeysInsertNothing) {
+  RunSearchDialog({[](HWND dialog) {
+    SetWindowTextW(Field(dialog), u"");
+    for (const int column : {0, 1, 7, 8}) {
+      const POINT at = Key(3, column);
+      EXPECT_EQ(KeyboardHitTest(dialog, at.x, at.y), TRUE) << "row 3, column " << column;
+    }
+    const POINT corner = Key(0, 0);
+    for (const POINT outside : {POINT{corner.x - 9, corner.y}, POINT{corner.x, corner.y - 13},
+                                POINT{corner.x + 9 * 17, corner.y}, POINT{corner.x, corner.y + 95}})
+      EXPECT_EQ(KeyboardHitTest(dialog, outside.x, outside.y), TRUE)
+          << outside.x << ", " << outside.y;
+    EXPECT_EQ(Text(dialog), u"");
+  }});
+}
+
+TEST_F(SearchDialogTest, AlefBetGimelTappedAreHeldInDisplayOrderAndOkStoresTheSearchForm) {
+  AppState.Font.FontAsciiBase = 1488;
+  std::u16string shown;
+  RunSearchDialog({
+      [](HWND dialog) {
+        SetWindowTextW(Field(dialog), u"");
+        for (const int column : {8, 7, 6}) {  // alef, bet, gimel
+          const POINT at = Key(0, column);
+          TestClick(dialog, at.x, at.y);
+        }
+      },
+      [&](HWND dialog) {
+        shown = Text(dialog);
+        TestPressKey(Field(dialog), VK_RETURN);
+      },
+  });
+  EXPECT_EQ(shown, u"גבא") << "the word grows to the left";
+  EXPECT_EQ(SearchForm(), "cba");
+  ASSERT_EQ(searches.size(), 1u);
+  EXPECT_EQ(searches[0].searchString, "cba");
+  EXPECT_NE(searches[0].owner, window_) << "the dialog owns what the search shows";
+  EXPECT_EQ(FindWindowW(u"#32770", nullptr), nullptr) << "a hit closes the dialog";
+  EXPECT_EQ(SearchEditFont, nullptr);
+}
+
+TEST_F(SearchDialogTest, TheFieldShowsTheStoredStringInTheReadingFont) {
+  Store("cb a");
+  AppState.Font.FontAsciiBase = 1488;
+  std::u16string shown;
+  LRESULT font = 0;
+  RunSearchDialog({[&](HWND dialog) {
+    shown = Text(dialog);
+    font = SendMessageW(Field(dialog), WM_GETFONT, 0, 0);
+  }});
+  EXPECT_EQ(shown, u"גב א");
+  EXPECT_NE(font, 0);
+  EXPECT_EQ(SearchForm(), "cb a") << "Cancel keeps the search string";
+  EXPECT_TRUE(searches.empty());
+}
+
+TEST_F(SearchDialogTest, OkOnAnEmptyFieldEmptiesTheSearchStringAndCloses) {
+  Store("abc");
+  RunSearchDialog({[](HWND dialog) {
+    SetWindowTextW(Field(dialog), u"");
+    TestClickCaptionOk(dialog);
+  }});
+  EXPECT_EQ(SearchForm(), "");
+  EXPECT_TRUE(searches.empty()) << "nothing to search for";
+  EXPECT_EQ(FindWindowW(u"#32770", nullptr), nullptr);
+}
+
+TEST_F(SearchDialogTest, NotFoundKeepsTheDialogOpenWithItsTextSelected) {
+  findNextAnswer = 0;
+  Store("x");
+  std::u16string textAfter;
+  DWORD start = 99, end = 99;
+  bool openAfter = false;
+  RunSearchDialog({
+      [](HWND dialog) {
+        SetWindowTextW(Field(dialog), u"");
+        TestTypeText(Field(dialog), u"אב");
+        TestClickCaptionOk(dialog);
+      },
+      [&](HWND dialog) {
+        openAfter = IsWindowVisible(dialog) != FALSE;
+        textAfter = Text(dialog);
+        SendMessageW(Field(dialog), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        TestPressKey(Field(dialog), VK_ESCAPE);
+      },
+  });
+  EXPECT_EQ(boxes, std::vector<std::u16string>{u"Not Found!"});
+  EXPECT_TRUE(openAfter);
+  EXPECT_EQ(textAfter, u"בא");
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 2u);
+  EXPECT_EQ(SearchForm(), "ba") << "kept after Cancel, for Search Again";
+}
+
+TEST(NormaliseSearchString, Table) {
+  struct Case {
+    const char* name;
+    int base;
+    std::u16string text;
+    std::string form;
+  };
+  const Case cases[] = {
+      {"Unicode letters", 1488, u"גבא", "cba"},
+      {"final forms and tav", 1488, u"תץך", "{vk"},
+      {"single-byte letters", 224, u"\u00E2\u00E1\u00E0", "cba"},
+      {"letters at 97", 97, u"cba", "cba"},
+      {"a run of spaces keeps its last", 1488, u"א   ב", "a b"},
+      {"single spaces at the ends stay", 1488, u" א ", " a "},
+      {"runs at the ends shrink", 1488, u"  א  ", " a "},
+      {"wildcards", 1488, u"*א?", "*a?"},
+      {"Latin letters keep their low bits", 1488, u"aZ", "aZ"},
+      {"a character with low bits 0 is left out", 1488, u"א\u0100ב", "ab"},
+      {"empty", 1488, u"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearAppState();
+    AppState.Font.FontAsciiBase = c.base;
+    NormaliseSearchString(c.text.c_str());
+    EXPECT_EQ(SearchForm(), c.form);
+  }
+  const std::u16string tooLong(40, u'א');
+  NormaliseSearchString(tooLong.c_str());
+  EXPECT_EQ(SearchForm(), std::string(33, 'a')) << "33 bytes at most";
+}
+}  // namespace
