@@ -1,6 +1,5 @@
 #include "app/bars.h"
 
-#include <algorithm>
 #include <iterator>
 
 #include "app/app_state.h"
@@ -18,16 +17,6 @@ constexpr int kToolBitmapId = 114;
 constexpr int kToolImageSize = 16;
 constexpr WORD kFileButton = 40001;
 constexpr WORD kGoButton = 40002;
-
-// Commands whose dialogs the reader does not have yet: their menu items and
-// tool buttons are shown disabled. Each leaves this list when its dialog
-// is built.
-constexpr WORD kUnavailableCommands[] = {kCmdAbout, kCmdFont};
-
-bool Available(WORD command) {
-  return std::find(std::begin(kUnavailableCommands), std::end(kUnavailableCommands), command) ==
-         std::end(kUnavailableCommands);
-}
 
 constexpr WORD kToolCommands[] = {kCmdPreviousArticle, kCmdChooseArticle, kCmdNextArticle,
                                   kCmdFont,            kCmdSearch,        kCmdSearchAgain};
@@ -74,7 +63,7 @@ void AddToolButtons() {
   for (int i = 0; i < kToolCount; ++i) {
     buttons[i].iBitmap = i;
     buttons[i].idCommand = kToolCommands[i];
-    buttons[i].fsState = Available(kToolCommands[i]) ? TBSTATE_ENABLED : 0;
+    buttons[i].fsState = TBSTATE_ENABLED;
     buttons[i].fsStyle = TBSTYLE_BUTTON;
     buttons[i].iString = -1;
   }
@@ -88,12 +77,6 @@ void AddToolButtons() {
   CommandBar_AddBitmap(AppState.BarWindow, AppState.Instance, kToolBitmapId, kToolCount,
                        kToolImageSize, kToolImageSize);
   SendMessageW(AppState.BarWindow, TB_ADDBUTTONS, kToolCount, reinterpret_cast<LPARAM>(buttons));
-}
-
-void DisableUnavailableItems() {
-  for (HMENU menu : {BarMenu(DropDown::File), BarMenu(DropDown::Go)}) {
-    for (WORD command : kUnavailableCommands) EnableMenuItem(menu, command, MF_BYCOMMAND | MF_GRAYED);
-  }
 }
 
 // The handheld's system 4.21 and later always has the menu bar at the bottom.
@@ -113,7 +96,6 @@ void CreateBars() {
   if (!(BarAtBottom() ? CreateMenuBar() : CreateCommandBar())) return;
   AddToolButtons();
   if (FullScreen != 0 && !BarAtBottom()) CommandBar_AddAdornments(AppState.BarWindow, 0, 0);
-  DisableUnavailableItems();
   CommandBar_Show(AppState.BarWindow, TRUE);
 }
 

@@ -3,6 +3,8 @@
 #include "app/app_state.h"
 #include "app/bars.h"
 #include "app/navigation.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/font_dialog.h"
 #include "dialogs/open_url.h"
 #include "export/plain_text.h"
 #include "index/index_dialog.h"
@@ -14,6 +16,7 @@
 #include "settings/bookmarks.h"
 #include "text/convert.h"
 #include "text/paint.h"
+#include "text/view.h"
 
 namespace {
 
@@ -33,6 +36,12 @@ void ChooseArticle(HWND window) {
 void SearchDialog(HWND window) {
   DialogBoxParamW(AppState.Instance, MAKEINTRESOURCEW(kSearchDialogTemplate), window,
                   SearchDialogProc, 0);
+}
+
+// The view takes the new font only after OK.
+void ChooseReadingFont(HWND window) {
+  if (ChooseFont(AppState.Instance, window, AppState.Font) == IDOK)
+    SetViewFont(AppState.View, &AppState.Font);
 }
 
 void ToggleCurrentBookmark() {
@@ -56,6 +65,8 @@ int DispatchCommand(HWND window, WPARAM wParam) {
     case kCmdCopy: CopyArticle(AppState.View, CopyMode::Replace); return 0;
     case kCmdAppend: CopyArticle(AppState.View, CopyMode::Append); return 0;
     case kCmdCheckForUpdates: CheckForUpdates(window); return 0;
+    case kCmdAbout: ShowAboutBox(AppState.Instance, window); return 0;
+    case kCmdFont: ChooseReadingFont(window); return 0;
     default: return 1;
   }
 }

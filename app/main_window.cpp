@@ -6,6 +6,7 @@
 #include "app/bars.h"
 #include "app/commands.h"
 #include "app/navigation.h"
+#include "dialogs/about_dialog.h"
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/shell.h"
@@ -172,6 +173,7 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
       if (AppState.View != nullptr) TapPage(window, AppState.View, LOWORD(lParam), HIWORD(lParam));
       return 0;
+    case WM_HELP: ShowAboutBox(AppState.Instance, window); return 0;
     case kCloseReaderMessage: DestroyWindow(window); return 0;
     default: break;
   }

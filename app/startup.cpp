@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
+#include "dialogs/font_dialog.h"
 #include "platform/commandbar.h"
 #include "platform/gdi.h"
 #include "platform/menu.h"
@@ -108,10 +109,13 @@ HWND InitInstance(int showCommand) {
   if (FullScreen != 0) EnterFullScreen(window);
   ShowWindow(window, showCommand);
   UpdateWindow(window);
-  // The first start (no font ever chosen) is where the font chooser will
-  // open; until the reader has one, the view takes AppState.Font as it
-  // would after the chooser.
-  if (AppState.Font.FontName[0] == 0) SetViewFont(AppState.View, &AppState.Font);
+  // The first start (no font ever chosen): the font chooser, after which the
+  // view takes AppState.Font whatever the answer. Cancel keeps the empty
+  // face, so the chooser comes again at the next start.
+  if (AppState.Font.FontName[0] == 0) {
+    ChooseFont(AppState.Instance, window, AppState.Font);
+    SetViewFont(AppState.View, &AppState.Font);
+  }
   return window;
 }
 

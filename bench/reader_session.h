@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/app_state.h"
@@ -13,13 +14,17 @@
 
 namespace benchreader {
 
-// A settings folder of the benchmark's own, empty at first.
+// A settings folder of the benchmark's own, holding only a chosen font, so
+// that the start is not a first start (which would open the font chooser).
 inline void UseOwnSettings() {
   static const std::filesystem::path folder = [] {
     const std::filesystem::path made =
         std::filesystem::temp_directory_path() / ("kestro-bench-" + std::to_string(std::rand()));
     std::filesystem::remove_all(made);
-    std::filesystem::create_directories(made);
+    std::filesystem::create_directories(made / "Lumarith");
+    std::ofstream(made / "Lumarith" / "registry.reg")
+        << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Lumarith\\Kestro (Vowels)]\n"
+           "\"FontName\"=\"Ezra SIL\"\n";
     return made;
   }();
   setenv("XDG_CONFIG_HOME", folder.c_str(), 1);

@@ -68,8 +68,9 @@ BOOL EndDialog(HWND dialog, INT_PTR result);
 LONG GetDialogBaseUnits();
 
 // Controls. The dialog makes the controls its template lists (the classes
-// "STATIC", platform/static.h, and "EDIT", platform/edit.h; a control of
-// another class is left out) before WM_INITDIALOG, each a child window with
+// "STATIC", platform/static.h, "EDIT", platform/edit.h, "LISTBOX",
+// platform/listbox.h, and "BUTTON", platform/button.h; a control of another
+// class is left out) before WM_INITDIALOG, each a child window with
 // its id, in template order (shown when its style has WS_VISIBLE), which is
 // also the order of Tab between the controls with WS_TABSTOP. A procedure returning TRUE for WM_INITDIALOG
 // gives the focus to the first of them (else to the dialog's client area).
@@ -77,6 +78,11 @@ LONG GetDialogBaseUnits();
 HWND GetDlgItem(HWND dialog, int id);
 // SendMessageW to the control with that id; 0 when there is none.
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
+// The text of the control with that id (WM_GETTEXT, at most capacity - 1
+// code units and a 0; returns how many were copied, 0 when there is no such
+// control) and WM_SETTEXT on it.
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int capacity);
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);
 
 // The handheld shell's dialog set-up.
 struct SHINITDLGINFO {

@@ -1,4 +1,5 @@
-// Single-line edit controls of dialogs.
+// Edit controls of dialogs: single-line fields, and multi-line ones
+// (ES_MULTILINE below).
 //
 // The field holds its text as stored and draws it left to right exactly in
 // that order, with nothing reordered: right-to-left text is held in display
@@ -25,6 +26,12 @@ inline constexpr DWORD ES_LEFT = 0x0000;
 inline constexpr DWORD ES_CENTER = 0x0001;
 inline constexpr DWORD ES_RIGHT = 0x0002;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+// A field of several lines: the text, as stored, is broken into lines that
+// fit the field's width (each as many characters as fit, at least one),
+// each aligned as the style says, from the top. Meant for text the program
+// sets; no caret is shown.
+inline constexpr DWORD ES_MULTILINE = 0x0004;
+inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;
 
 // Messages. Positions count UTF-16 code units from the left end.
 // wParam, lParam: DWORD* receiving the selection's start and end (either may

@@ -1,8 +1,11 @@
 #include "res/dialog_resources.h"
 
+#include "dialogs/maker_site.h"
+#include "platform/button.h"
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/edit.h"
+#include "platform/listbox.h"
 #include "platform/static.h"
 #include "platform/window.h"
 
@@ -13,6 +16,8 @@ constexpr DWORD kPocketDialogStyle =
 
 constexpr DWORD kControlStyle = WS_CHILD | WS_VISIBLE;
 constexpr WORD kNoId = 0xFFFF;
+constexpr DWORD kListStyle =
+    kControlStyle | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
 
 struct NumberedTemplate {
   WORD id;
@@ -59,6 +64,94 @@ const NumberedTemplate kTemplates[] = {
                     .x = 7,
                     .y = 71,
                     .resourceId = 119}}}},
+    // Choose Font: faces, sizes, the two encodings and the sample. The
+    // dialog places the controls anew whenever its size changes.
+    {105,
+     {.style = kPocketDialogStyle,
+      .exStyle = WS_EX_CAPTIONOKBTN,
+      .width = 152,
+      .height = 167,
+      .title = u"Choose Font",
+      .fontName = u"System",
+      .pointSize = 8,
+      .controls = {{.className = u"LISTBOX",
+                    .id = 1001,
+                    .style = kListStyle | LBS_SORT,
+                    .x = 7,
+                    .y = 7,
+                    .width = 90,
+                    .height = 100},
+                   {.className = u"LISTBOX",
+                    .id = 1006,
+                    .style = kListStyle,
+                    .x = 104,
+                    .y = 40,
+                    .width = 41,
+                    .height = 67},
+                   {.className = u"EDIT",
+                    .id = 1002,
+                    .style = kControlStyle | ES_MULTILINE | ES_RIGHT | ES_AUTOVSCROLL | WS_BORDER |
+                             WS_TABSTOP,
+                    .x = 7,
+                    .y = 112,
+                    .width = 138,
+                    .height = 48},
+                   {.className = u"BUTTON",
+                    .id = 1004,
+                    .style = kControlStyle | BS_AUTORADIOBUTTON,
+                    .x = 104,
+                    .y = 14,
+                    .width = 41,
+                    .height = 10,
+                    .text = u"224"},
+                   {.className = u"BUTTON",
+                    .id = 1005,
+                    .style = kControlStyle | BS_AUTORADIOBUTTON,
+                    .x = 104,
+                    .y = 27,
+                    .width = 41,
+                    .height = 10,
+                    .text = u"5D0"}}}},
+    // About: name and version, the logo, the notice and the link to the
+    // maker's site.
+    {103,
+     {.style = kPocketDialogStyle,
+      .exStyle = WS_EX_CAPTIONOKBTN,
+      .width = 130,
+      .height = 85,
+      .title = u"Kestro (Vowels)",
+      .fontName = u"System",
+      .pointSize = 8,
+      .controls = {{.className = u"STATIC",
+                    .id = kNoId,
+                    .style = kControlStyle | SS_BITMAP,
+                    .x = 88,
+                    .y = 7,
+                    .resourceId = 113},
+                   {.className = u"STATIC",
+                    .id = kNoId,
+                    .style = kControlStyle | SS_NOPREFIX,
+                    .x = 7,
+                    .y = 24,
+                    .width = 45,
+                    .height = 8,
+                    .text = u"Version 1.84a"},
+                   {.className = u"STATIC",
+                    .id = kNoId,
+                    .style = kControlStyle | SS_NOPREFIX,
+                    .x = 7,
+                    .y = 41,
+                    .width = 80,
+                    .height = 8,
+                    .text = kMakerNotice},
+                   {.className = u"BUTTON",
+                    .id = 1025,
+                    .style = kControlStyle | BS_OWNERDRAW | WS_TABSTOP,
+                    .x = 7,
+                    .y = 58,
+                    .width = 100,
+                    .height = 8,
+                    .text = kMakerSiteCaption}}}},
 };
 }  // namespace
 

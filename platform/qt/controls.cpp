@@ -21,6 +21,8 @@ struct ControlKind {
 const ControlKind kKinds[] = {
     {u"STATIC", CreateStaticControl},
     {u"EDIT", CreateEditControl},
+    {u"LISTBOX", CreateListBoxControl},
+    {u"BUTTON", CreateButtonControl},
 };
 
 const ControlKind* FindKind(const std::u16string& className) {
@@ -157,4 +159,16 @@ HWND GetDlgItem(HWND dialog, int id) {
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND control = GetDlgItem(dialog, id);
   return control != nullptr ? SendMessageW(control, message, wParam, lParam) : 0;
+}
+
+UINT GetDlgItemTextW(HWND dialog, int id, LPWSTR buffer, int capacity) {
+  HWND control = GetDlgItem(dialog, id);
+  if (control == nullptr || buffer == nullptr || capacity <= 0) return 0;
+  buffer[0] = 0;
+  return static_cast<UINT>(GetWindowTextW(control, buffer, capacity));
+}
+
+BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text) {
+  HWND control = GetDlgItem(dialog, id);
+  return control != nullptr ? SetWindowTextW(control, text) : FALSE;
 }

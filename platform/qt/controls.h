@@ -66,6 +66,9 @@ void CreateDialogControls(HWND dialog, const DialogTemplate& layout, QSize baseU
 // Gives the focus to the dialog's first tab stop, or else to its client.
 void FocusFirstTabStop(HWND dialog);
 
-// The factories of the kinds (static_control.cpp, edit_control.cpp).
+// The factories of the kinds (static_control.cpp, edit_control.cpp,
+// listbox_control.cpp, button_control.cpp).
 HWND CreateStaticControl(const ControlSetup& setup);
 HWND CreateEditControl(const ControlSetup& setup);
+HWND CreateListBoxControl(const ControlSetup& setup);
+HWND CreateButtonControl(const ControlSetup& setup);

@@ -101,6 +101,7 @@ class EditWidget : public ControlWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  void PaintLines(QPainter& painter) const;
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override {
     if (!event->commitString().isEmpty()) Type(event->commitString());
@@ -239,10 +240,11 @@ void EditWidget::paintEvent(QPaintEvent*) {
   }
   const QRect inner = Inner();
   painter.setClipRect(inner);
+  painter.setPen(Qt::black);
+  if (Style() & ES_MULTILINE) return PaintLines(painter);
   const QFontMetrics metrics = fontMetrics();
   const int top = inner.top() + (inner.height() - metrics.height()) / 2;
   const int baseline = top + metrics.ascent();
-  painter.setPen(Qt::black);
   DrawCharacters(painter, baseline);
   if (!hasFocus()) return;
   if (SelectionStart() != SelectionEnd()) {
@@ -256,6 +258,30 @@ void EditWidget::paintEvent(QPaintEvent*) {
     painter.restore();
   }
   painter.fillRect(QRect(CaretX(), top, 1, metrics.height()), Qt::black);
+}
+
+void EditWidget::PaintLines(QPainter& painter) const {
+  const QRect inner = Inner();
+  const QFontMetrics metrics = fontMetrics();
+  const QString& text = state_.text;
+  int baseline = inner.top() + metrics.ascent();
+  for (qsizetype start = 0; start < text.size() && baseline - metrics.ascent() < inner.bottom();
+       baseline += metrics.height()) {
+    qsizetype end = start;
+    int width = 0;
+    for (; end < text.size(); ++end) {
+      const int advance = metrics.horizontalAdvance(text[end]);
+      if (end > start && width + advance > inner.width()) break;
+      width += advance;
+    }
+    int x = inner.left();
+    if ((Style() & kAlignMask) == ES_RIGHT) x = inner.right() + 1 - width;
+    if ((Style() & kAlignMask) == ES_CENTER) x = inner.left() + (inner.width() - width) / 2;
+    for (; start < end; ++start) {
+      painter.drawText(QPoint(x, baseline), QString(text[start]));
+      x += metrics.horizontalAdvance(text[start]);
+    }
+  }
 }
 
 bool EditWidget::ControlKey(QKeyEvent* event) {

@@ -1,10 +1,8 @@
 // The commands on both bars: check marks, bookmarks, copy, exit, the update
-// check, and the commands whose dialogs the reader does not have yet.
+// check, and every item enabled.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,32 +79,17 @@ TEST_F(Commands, BookmarkAddsAndAsksBeforeRemoving) {
   }
 }
 
-TEST_F(Commands, CommandsWithoutTheirDialogsAreDisabledAndNotHandled) {
-  const WORD unavailable[] = {kCmdAbout, kCmdFont};
-  const WORD available[] = {kCmdReverse,         kCmdCopy,        kCmdAppend,
-                            kCmdExit,            kCmdBookmark,    kCmdNextArticle,
-                            kCmdPreviousArticle, kCmdSearch,      kCmdSearchAgain,
-                            kCmdChooseArticle,   kCmdCheckForUpdates};
+TEST_F(Commands, NoMenuItemIsGreyed) {
   for (const Bar& bar : kBars) {
     SCOPED_TRACE(bar.name);
     StartWith(bar);
-    for (WORD id : unavailable) {
-      EXPECT_EQ(DispatchCommand(window_, id), 1) << id;
-      EXPECT_EQ(AppState.Lesson, 1) << id;
-    }
     for (HMENU menu : {BarMenu(DropDown::File), BarMenu(DropDown::Go)}) {
       for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         MENUITEMINFOW item{};
         item.cbSize = sizeof item;
         item.fMask = MIIM_ID | MIIM_STATE;
         GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item);
-        if (item.wID == 0) continue;  // a separator
-        const bool isUnavailable = std::find(std::begin(unavailable), std::end(unavailable), item.wID) !=
-                                   std::end(unavailable);
-        const bool isAvailable =
-            std::find(std::begin(available), std::end(available), item.wID) != std::end(available);
-        EXPECT_TRUE(isUnavailable || isAvailable) << "item " << item.wID << " in neither list";
-        EXPECT_EQ((item.fState & MFS_GRAYED) != 0, isUnavailable) << "item " << item.wID;
+        EXPECT_EQ(item.fState & MFS_GRAYED, 0u) << "item " << item.wID;
       }
     }
     Stop();

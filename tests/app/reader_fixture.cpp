@@ -25,6 +25,11 @@ void ReaderTest::TearDown() {
 }
 
 void ReaderTest::Start(const std::string& productLines) {
+  const bool hasFont = productLines.find("\"FontName\"") != std::string::npos;
+  StartFirstTime(hasFont ? productLines : kStoredFontLine + productLines);
+}
+
+void ReaderTest::StartFirstTime(const std::string& productLines) {
   folder_.StartNewRun();
   std::filesystem::remove(folder_.File());
   if (!productLines.empty()) folder_.Store(ProductFile(productLines));
@@ -85,7 +90,8 @@ int LongestArticle() {
     int bestLines = 0;
     for (int article = 1; article <= 12; ++article) {
       SettingsFolder folder;
-      folder.Store(ProductFile(DwordLine("Lesson", static_cast<DWORD>(article))));
+      folder.Store(
+          ProductFile(kStoredFontLine + DwordLine("Lesson", static_cast<DWORD>(article))));
       ClearAppState();
       HWND window = InitInstance(SW_SHOWNORMAL);
       if (AppState.View->TotalLines > bestLines) {

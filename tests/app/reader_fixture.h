@@ -22,9 +22,13 @@ class ReaderTest : public testing::Test {
   void TearDown() override;
 
   // A new run: a settings file holding `productLines` in the product key
-  // (none when `productLines` is empty) in a new folder, then the main
-  // window created as start-up creates it.
+  // in a new folder, then the main window created as start-up creates it.
+  // Unless the lines name a "FontName", kStoredFontLine is stored too, so
+  // that the start is not a first start (which opens the font chooser).
   void Start(const std::string& productLines = "");
+  // The same without adding a font: with no "FontName" in `productLines`
+  // a first start, whose font chooser a test answers (TestRunLater).
+  void StartFirstTime(const std::string& productLines = "");
   // Destroys the window; true when the quit message followed.
   bool Stop();
 
@@ -43,6 +47,9 @@ class ReaderTest : public testing::Test {
   HWND window_ = nullptr;
   SettingsFolder folder_;
 };
+
+// The face the reader takes when none is stored, stored as chosen.
+inline constexpr char kStoredFontLine[] = "\"FontName\"=\"Ezra SIL\"\n";
 
 // Dispatches what is waiting; true when the quit message came.
 bool Pump();
