@@ -21,7 +21,8 @@ void TestPressKey(HWND window, WPARAM virtualKey, KeyModifiers modifiers = KeyMo
 // the widget that has the focus in `window`'s top-level window (the
 // window's own when `window` is a control).
 void TestTypeText(HWND window, const std::u16string& text);
-// A left-button click (press and release) at client coordinates. On a
+// A left-button click (press and release) at client coordinates (a
+// control's own coordinates for a control of a dialog). On a
 // shown window it comes through the desktop, so a window that a modal box
 // or dialog blocks does not get it.
 void TestClick(HWND window, int x, int y);

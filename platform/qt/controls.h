@@ -36,6 +36,10 @@ class ControlWidget : public QWidget {
   // handle may be deleted while the control lives); NULL: the dialog's.
   void SetFontHandle(HFONT font, bool redraw);
   HFONT FontHandle() const { return fontHandle_; }
+  // SetFocus gave the control the focus while its window is not active:
+  // the toolkit's focus event comes only once the window is, but the
+  // control must react now, as a focus change does at once on the handheld.
+  virtual void FocusGivenEarly() {}
 
  protected:
   // Enter and Escape go to the dialog as its keys; true when `event` was one.

@@ -80,6 +80,7 @@ class ListBoxWidget : public ControlWidget {
   }
 
  protected:
+  void FocusGivenEarly() override { Notify(LBN_SETFOCUS); }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != list_) return false;
     switch (event->type()) {

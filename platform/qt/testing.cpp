@@ -127,7 +127,11 @@ void TestTypeText(HWND window, const std::u16string& text) {
 }
 
 void TestClick(HWND window, int x, int y) {
-  if (QWidget* client = ClientOf(window)) ClickThroughDesktop(client, QPoint(x, y));
+  QWidget* target = ClientOf(window);
+  const Window* record = LookUpWindow(window);
+  if (target == nullptr && record != nullptr && record->kind == WindowKind::Control)
+    target = record->widget;
+  if (target != nullptr) ClickThroughDesktop(target, QPoint(x, y));
 }
 
 void TestTurnWheel(HWND window, int notches) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/qt/controls.h"
 #include "platform/qt/host_widget.h"
 #include "platform/qt/strings.h"
 #include "platform/qt/window_internal.h"
@@ -500,7 +501,10 @@ HWND SetFocus(HWND window) {
   const Window* record = LookUpWindow(window);
   if (record == nullptr || !record->widget || record->kind == WindowKind::Remote) return nullptr;
   QWidget* target = record->host != nullptr ? record->host->Client() : record->widget.data();
+  const bool had = target->hasFocus();
   target->setFocus(Qt::OtherFocusReason);
+  if (ControlWidget* control = ControlOf(window); control != nullptr && !had && !control->hasFocus())
+    control->FocusGivenEarly();
   return before;
 }
 
