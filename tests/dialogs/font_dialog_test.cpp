@@ -277,7 +277,7 @@ TEST_F(AboutBoxTest, ClosesWithOkCancelOrEscapeAndReleasesItsFont) {
                   EXPECT_EQ(font.lfUnderline, 1);
                   EXPECT_EQ(font.lfWeight, 800);
                 },
-                c.close},
+                c.close, [](HWND) { ADD_FAILURE() << "the box is still open"; }},
                u"Kestro (Vowels)");
     EXPECT_EQ(FindWindowW(u"#32770", u"Kestro (Vowels)"), nullptr);
     EXPECT_EQ(AboutLinkFont, nullptr);

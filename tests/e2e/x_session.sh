@@ -53,8 +53,26 @@ export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan_suppressio
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 settings="$XDG_CONFIG_HOME/Lumarith/registry.reg"
 
-# Starts the reader ($1) and waits for its window: sets reader_pid and window.
+# Stores a font in the settings unless they name one, so that the start is
+# not a first start (which opens Choose Font before the page).
+store_font() {
+  mkdir -p "$(dirname "$settings")"
+  [ -s "$settings" ] ||
+    printf '%s\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Lumarith\Kestro (Vowels)]' >"$settings"
+  grep -q '^"FontName"=' "$settings" ||
+    sed -i '/^\[HKEY_CURRENT_USER\\Software\\Lumarith\\Kestro (Vowels)\]$/a "FontName"="Ezra SIL"' "$settings"
+  grep -q '^"FontName"=' "$settings" || fail "no font could be stored in the settings"
+}
+
+# Starts the reader ($1) with a font chosen and waits for its window: sets
+# reader_pid and window.
 start_reader() {
+  store_font
+  launch_reader "$1"
+}
+
+# Starts the reader ($1) as the settings stand and waits for its window.
+launch_reader() {
   "$1" >"$work/reader.log" 2>&1 &
   reader_pid=$!
   pids+=("$reader_pid")
