@@ -12,7 +12,8 @@
 // An owner-drawn button (BS_OWNERDRAW) is painted by its dialog: whenever
 // it shows, the dialog gets WM_DRAWITEM with the button's id in wParam and a
 // DRAWITEMSTRUCT in lParam, whose device context draws on a white button
-// (valid during the message only). GetDC on the button gives a context for
+// with the button's font (WM_SETFONT) selected, valid during the message
+// only. GetDC on the button gives a context for
 // measuring in its font.
 #pragma once
 

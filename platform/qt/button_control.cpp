@@ -9,6 +9,7 @@
 
 #include "platform/button.h"
 #include "platform/dialog.h"
+#include "platform/gdi.h"
 #include "platform/qt/controls.h"
 
 namespace {
@@ -124,6 +125,8 @@ void ButtonWidget::PaintByDialog(QPainter& painter) {
   item.itemState = (pressed_ ? ODS_SELECTED : 0) | (hasFocus() ? ODS_FOCUS : 0);
   item.hwndItem = record->handle;
   item.hDC = CreateSurfaceDC(surface.get());
+  // The context comes with the button's font selected, as WM_SETFONT gave it.
+  if (FontHandle() != nullptr) SelectObject(item.hDC, FontHandle());
   item.rcItem = RECT{0, 0, width(), height()};
   SendFromEventHandler(record->parent, WM_DRAWITEM, static_cast<WPARAM>(record->id),
                        reinterpret_cast<LPARAM>(&item));
