@@ -1,16 +1,19 @@
 // Dialog controls made from a template: ids, fonts, focus and tab stops,
-// static text and pictures, and the edit field that holds its text in
-// display order.
+// static text and pictures, the edit field that holds its text in display
+// order, the sorted list box and auto radio buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
+#include "platform/button.h"
 #include "platform/edit.h"
 #include "platform/gdi.h"
+#include "platform/listbox.h"
 #include "platform/resources.h"
 #include "platform/static.h"
 #include "platform/testing.h"
@@ -21,7 +24,8 @@
 namespace {
 constexpr DWORD kPocketStyle = 0x90C80840;  // popup, visible, caption, system menu, centred, font
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr int kLabel = 10, kField = 20, kSecondField = 21, kPicture = 30, kList = 40;
+constexpr int kLabel = 10, kField = 20, kSecondField = 21, kPicture = 30, kCombo = 40,
+              kList = 50, kFirstRadio = 60, kSecondRadio = 61;
 
 DialogTemplate WithControls() {
   return DialogTemplate{
@@ -41,8 +45,15 @@ DialogTemplate WithControls() {
            .y = 45, .width = 112, .height = 14},
           {.className = u"STATIC", .id = kPicture, .style = kChild | SS_BITMAP, .x = 7, .y = 71,
            .resourceId = 201},  // the 9 x 9 plus box
-          {.className = u"LISTBOX", .id = kList, .style = kChild, .x = 7, .y = 90, .width = 50,
+          {.className = u"COMBOBOX", .id = kCombo, .style = kChild, .x = 7, .y = 90, .width = 50,
            .height = 20},
+          {.className = u"LISTBOX", .id = kList,
+           .style = kChild | LBS_SORT | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_BORDER, .x = 60,
+           .y = 71, .width = 60, .height = 40},
+          {.className = u"BUTTON", .id = kFirstRadio, .style = kChild | BS_AUTORADIOBUTTON, .x = 7,
+           .y = 112, .width = 50, .height = 10, .text = u"224"},
+          {.className = u"BUTTON", .id = kSecondRadio, .style = kChild | BS_AUTORADIOBUTTON,
+           .x = 60, .y = 112, .width = 50, .height = 10, .text = u"5D0"},
       }};
 }
 
@@ -111,7 +122,7 @@ TEST_F(ControlTest, ControlsExistWithTheirIdsBeforeInitDialogAndFocusGoesToTheFi
     EXPECT_EQ(Text(field), u"x");
     GetWindowRect(GetDlgItem(dialog, kPicture), &picture);
     label = Text(GetDlgItem(dialog, kLabel));
-    EXPECT_EQ(GetDlgItem(dialog, kList), nullptr) << "a class without a kind is left out";
+    EXPECT_EQ(GetDlgItem(dialog, kCombo), nullptr) << "a class without a kind is left out";
     EXPECT_EQ(GetParent(field), dialog);
   });
   ASSERT_EQ(atInit_.size(), 4u);
@@ -258,6 +269,78 @@ TEST_F(ControlTest, SelectionReplacementAndUndo) {
     EXPECT_EQ(Text(field), u"aXYc") << "typing is undone as one change";
     SendMessageW(field, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(u"!"));
     EXPECT_EQ(SendMessageW(field, EM_CANUNDO, 0, 0), FALSE);
+  });
+}
+}  // namespace
+
+namespace {
+// The notifications the dialog got from a control: WM_COMMAND codes.
+std::vector<WORD> Notifications(const std::vector<Received>& got, int id) {
+  std::vector<WORD> codes;
+  for (const Received& message : got)
+    if (message.message == WM_COMMAND && LOWORD(message.wParam) == id)
+      codes.push_back(HIWORD(message.wParam));
+  return codes;
+}
+
+std::u16string ListText(HWND list, LRESULT index) {
+  WCHAR text[32] = {};
+  if (SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)) ==
+      LB_ERR)
+    return u"(none)";
+  return text;
+}
+
+TEST_F(ControlTest, SortedListBoxFindsByPrefixFromTheStartOrAfterAnEntry) {
+  const struct {
+    int after;
+    const char16_t* prefix;
+    std::u16string selected;  // what is selected afterwards
+    LRESULT result;
+  } kCases[] = {
+      {-1, u"a", u"Adar", 0},  {0, u"a", u"Av", 1},     {1, u"A", u"Adar", 0},
+      {-1, u"NI", u"nisan", 3}, {-1, u"", u"nisan", LB_ERR}, {-1, u"x", u"nisan", LB_ERR},
+  };
+  Run([&](HWND dialog) {
+    HWND list = GetDlgItem(dialog, kList);
+    for (const char16_t* entry : {u"nisan", u"Elul", u"Adar", u"Av"})
+      SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), LB_ERR);
+    const std::vector<std::u16string> sorted = {u"Adar", u"Av", u"Elul", u"nisan"};
+    for (LRESULT i = 0; i < 4; ++i) EXPECT_EQ(ListText(list, i), sorted[static_cast<std::size_t>(i)]);
+    for (const auto& c : kCases) {
+      const std::u16string prefix = c.prefix;
+      SCOPED_TRACE(testing::Message() << "after " << c.after << " \""
+                                      << std::string(prefix.begin(), prefix.end()) << "\"");
+      EXPECT_EQ(SendMessageW(list, LB_SELECTSTRING, static_cast<WPARAM>(c.after),
+                             reinterpret_cast<LPARAM>(c.prefix)),
+                c.result);
+      EXPECT_EQ(ListText(list, SendMessageW(list, LB_GETCURSEL, 0, 0)), c.selected);
+    }
+    EXPECT_EQ(Notifications(got_, kList), std::vector<WORD>{}) << "only the user's changes notify";
+    TestClick(list, 10, 4);  // on the first entry
+    EXPECT_EQ(ListText(list, SendMessageW(list, LB_GETCURSEL, 0, 0)), u"Adar");
+    const std::vector<WORD> codes = Notifications(got_, kList);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), LBN_SELCHANGE), codes.end());
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), LB_ERR);
+  });
+}
+
+TEST_F(ControlTest, AutoRadioButtonsCheckOneOfTheGroupWhenClicked) {
+  Run([&](HWND dialog) {
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kFirstRadio), BST_UNCHECKED);
+    TestClick(GetDlgItem(dialog, kFirstRadio), 3, 3);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kFirstRadio), BST_CHECKED);
+    EXPECT_EQ(Notifications(got_, kFirstRadio), std::vector<WORD>{BN_CLICKED});
+    TestClick(GetDlgItem(dialog, kSecondRadio), 3, 3);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kFirstRadio), BST_UNCHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kSecondRadio), BST_CHECKED);
+    // Checking by message touches no other button and tells nobody.
+    CheckDlgButton(dialog, kFirstRadio, BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, kSecondRadio), BST_CHECKED);
+    EXPECT_EQ(Notifications(got_, kFirstRadio).size(), 1u);
   });
 }
 }  // namespace
