@@ -1,0 +1,137 @@
+// "Choose Section" in the running reader: opened by Choose Article, it
+// returns the Article tapped, the current one after OK and 0 after Cancel;
+// the reader goes to a new Article at its start and stays put otherwise.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "app/commands.h"
+#include "index/index_dialog.h"
+#include "index/index_dialog_state.h"
+#include "index/index_view.h"
+#include "platform/gdi.h"
+#include "platform/testing.h"
+#include "platform/window.h"
+#include "tests/app/reader_fixture.h"
+
+namespace {
+
+// Client coordinates of the middle of a visible row's label, from the top
+// of the area (no row scrolled past).
+POINT RowLabel(int wanted) {
+  int y = IndexTree->Top;
+  for (int row = 0; row < wanted; ++row)
+    if (IsVisible(IndexTree->Rows[row])) y += IndexTree->Rows[row].Height;
+  const IndexRow& row = IndexTree->Rows[wanted];
+  return POINT{row.X + row.Width / 2, y + row.Height / 2};
+}
+
+class ChooseSectionTest : public ReaderTest {
+ protected:
+  // Opens the dialog as Choose Article does; `whileOpen` runs in its loop.
+  void ChooseArticle(std::function<void()> whileOpen) {
+    TestRunWhenIdle(std::move(whileOpen));
+    Command(kCmdChooseArticle);
+  }
+  std::uint16_t Choose(std::function<void()> whileOpen) {
+    TestRunWhenIdle(std::move(whileOpen));
+    return ChooseSection(AppState.Instance, window_, AppState.Lesson, &AppState.Font);
+  }
+};
+
+TEST_F(ChooseSectionTest, ATapOnAnArticleOpensItAtItsStart) {
+  Start(DwordLine("Lesson", 1));
+  ScrollTo(5);
+  ChooseArticle([] {
+    const POINT label = RowLabel(2);
+    TestClick(IndexDialog, label.x, label.y);
+  });
+  EXPECT_EQ(AppState.Lesson, 3);
+  EXPECT_EQ(View().TopLine, 0);
+  EXPECT_EQ(IndexTree, nullptr) << "the view went with the dialog";
+}
+
+TEST_F(ChooseSectionTest, TheCurrentArticleOkAndCancelLeaveThePageAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::uint16_t returned;
+  };
+  const Case cases[] = {
+      {"a tap on the current Article", [] {
+         const POINT label = RowLabel(0);
+         TestClick(IndexDialog, label.x, label.y);
+       }, 1},
+      {"OK", [] { TestClickCaptionOk(IndexDialog); }, 1},
+      {"Escape", [] { TestPressKey(IndexDialog, VK_ESCAPE); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(DwordLine("Lesson", 1));
+    ScrollTo(5);
+    EXPECT_EQ(Choose(c.act), c.returned);
+    ChooseArticle(c.act);
+    EXPECT_EQ(AppState.Lesson, 1);
+    EXPECT_EQ(View().TopLine, 5);
+    Stop();
+  }
+}
+
+TEST_F(ChooseSectionTest, BookmarksComeFirstInAGroupOfTheirOwn) {
+  Start(DwordLine("Lesson", 1) + "\"Bookmarks\"=hex:07,00,03,00,00,00\n");
+  int rows = 0;
+  std::uint16_t firstIds[3] = {};
+  const std::uint16_t chosen = Choose([&rows, &firstIds] {
+    rows = IndexTree->RowCount;
+    for (int i = 0; i < 3; ++i) firstIds[i] = IndexTree->Rows[i].Id;
+    const POINT label = RowLabel(2);
+    TestClick(IndexDialog, label.x, label.y);
+  });
+  EXPECT_EQ(rows, 15) << "the group, its two Articles, the twelve";
+  EXPECT_EQ(firstIds[0], 0x8877);
+  EXPECT_EQ(firstIds[1], 0x4007);
+  EXPECT_EQ(firstIds[2], 0x4003);
+  EXPECT_EQ(chosen, 3);
+}
+
+TEST_F(ChooseSectionTest, PageKeysMoveOneRowAndTheScrollBarAPage) {
+  // Large letters: the twelve Articles do not fit on one page.
+  Start(DwordLine("FontSize", 72));
+  int afterDown = -1, afterUp = -1, afterBarPage = -1, painted = 0, maxTopRow = 0;
+  Choose([&] {
+    maxTopRow = IndexTree->MaxTopRow;
+    ASSERT_GT(maxTopRow, 1);
+    SendMessageW(IndexDialog, WM_KEYDOWN, VK_NEXT, 0);
+    afterDown = IndexTree->TopRow;
+    SendMessageW(IndexDialog, WM_KEYDOWN, VK_PRIOR, 0);
+    afterUp = IndexTree->TopRow;
+    painted = IndexTree->RowsPainted;
+    SendMessageW(IndexDialog, WM_VSCROLL, SB_PAGEDOWN, 0);
+    afterBarPage = IndexTree->TopRow;
+    TestPressKey(IndexDialog, VK_ESCAPE);
+  });
+  EXPECT_EQ(afterDown, 1);
+  EXPECT_EQ(afterUp, 0);
+  EXPECT_GT(painted, 1);
+  EXPECT_EQ(afterBarPage, std::min(painted, maxTopRow));
+}
+
+TEST_F(ChooseSectionTest, EachArticleShowsTheDocumentIcon) {
+  Start();
+  // The document icon's top row: white, then five black pixels, then white.
+  const char* const kTopRow = ".#####...";
+  std::string drawn;
+  Choose([&drawn] {
+    const IndexRow& row = IndexTree->Rows[0];
+    const int x = row.X + row.Width + 4;
+    const int y = IndexTree->Top + (row.Height - 9) / 2;
+    for (int column = 0; column < 9; ++column)
+      drawn += GetPixel(IndexDC, x + column, y) == RGB(0, 0, 0) ? '#' : '.';
+    TestPressKey(IndexDialog, VK_ESCAPE);
+  });
+  EXPECT_EQ(drawn, kTopRow);
+}
+
+}  // namespace
