@@ -29,7 +29,8 @@ INT_PTR Command(HWND dialog, WPARAM wParam) {
 }  // namespace
 
 INT_PTR ShowAboutBox(HINSTANCE instance, HWND owner) {
-  return DialogBoxParamW(instance, MAKEINTRESOURCEW(kAboutDialogTemplate), owner, AboutDialogProc, 0);
+  return DialogBoxParamW(instance, MAKEINTRESOURCEW(kAboutDialogTemplate), owner, AboutDialogProc,
+                         0);
 }
 
 INT_PTR AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -23,7 +23,8 @@ constexpr DWORD kPocketDialogFlags =
 bool SelectedText(HWND dialog, int list, std::u16string& text) {
   const LRESULT index = SendDlgItemMessageW(dialog, list, LB_GETCURSEL, 0, 0);
   if (index == LB_ERR) return false;
-  const LRESULT length = SendDlgItemMessageW(dialog, list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  const LRESULT length =
+      SendDlgItemMessageW(dialog, list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length == LB_ERR) return false;
   text.assign(static_cast<std::size_t>(length) + 1, u'\0');
   SendDlgItemMessageW(dialog, list, LB_GETTEXT, static_cast<WPARAM>(index),
@@ -166,7 +167,8 @@ void ApplyFontDialog(HWND dialog, int mode) {
     return;
   }
   SampleFont = CreateFontIndirectW(&SampleLogFont);
-  SendDlgItemMessageW(dialog, kFontSampleBox, WM_SETFONT, reinterpret_cast<WPARAM>(SampleFont), TRUE);
+  SendDlgItemMessageW(dialog, kFontSampleBox, WM_SETFONT, reinterpret_cast<WPARAM>(SampleFont),
+                      TRUE);
 }
 
 void SetSampleText(HWND dialog, std::int32_t base) {

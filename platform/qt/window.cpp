@@ -503,8 +503,8 @@ HWND SetFocus(HWND window) {
   QWidget* target = record->host != nullptr ? record->host->Client() : record->widget.data();
   const bool had = target->hasFocus();
   target->setFocus(Qt::OtherFocusReason);
-  if (ControlWidget* control = ControlOf(window); control != nullptr && !had && !control->hasFocus())
-    control->FocusGivenEarly();
+  ControlWidget* control = ControlOf(window);
+  if (control != nullptr && !had && !control->hasFocus()) control->FocusGivenEarly();
   return before;
 }
 

@@ -307,7 +307,8 @@ TEST_F(ControlTest, SortedListBoxFindsByPrefixFromTheStartOrAfterAnEntry) {
       SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), LB_ERR);
     const std::vector<std::u16string> sorted = {u"Adar", u"Av", u"Elul", u"nisan"};
-    for (LRESULT i = 0; i < 4; ++i) EXPECT_EQ(ListText(list, i), sorted[static_cast<std::size_t>(i)]);
+    for (LRESULT i = 0; i < 4; ++i)
+      EXPECT_EQ(ListText(list, i), sorted[static_cast<std::size_t>(i)]);
     for (const auto& c : kCases) {
       const std::u16string prefix = c.prefix;
       SCOPED_TRACE(testing::Message() << "after " << c.after << " \""

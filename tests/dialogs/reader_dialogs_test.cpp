@@ -59,12 +59,15 @@ std::u16string Entry(HWND dialog, int list, int index) {
 // The face the sample box draws in.
 std::u16string SampleFace(HWND dialog) {
   LOGFONTW font{};
-  const auto handle = reinterpret_cast<HGDIOBJ>(SendDlgItemMessageW(dialog, kFontSampleBox, WM_GETFONT, 0, 0));
+  const auto handle =
+      reinterpret_cast<HGDIOBJ>(SendDlgItemMessageW(dialog, kFontSampleBox, WM_GETFONT, 0, 0));
   if (GetObjectW(handle, sizeof font, &font) == 0) return u"(none)";
   return font.lfFaceName;
 }
 
-bool IsChecked(HWND dialog, int button) { return IsDlgButtonChecked(dialog, button) == BST_CHECKED; }
+bool IsChecked(HWND dialog, int button) {
+  return IsDlgButtonChecked(dialog, button) == BST_CHECKED;
+}
 
 // A user's choice in a list: the entry selected, and the notification the
 // list sends for it.
@@ -178,7 +181,7 @@ TEST_F(FontDialogTest, HebrewFaceSwitchesToUnicodeAndTheButtonsChangeTheSample) 
   const FontEntry* fontsBefore = View().FontList;
   const HFONT handleBefore = fontsBefore->Handle;
   FontCommand({[](HWND dialog) {
-                 EXPECT_TRUE(IsChecked(dialog, kFontBase224Button)) << "DejaVu Serif is no Hebrew face";
+                 EXPECT_TRUE(IsChecked(dialog, kFontBase224Button)) << "not a Hebrew face";
                  EXPECT_EQ(SampleText(dialog), Letters(0x00E0));
                  EXPECT_EQ(SampleFace(dialog), u"DejaVu Serif");
                  Choose(dialog, kFontFaceList, u"David CLM");
