@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/bars.h"
 #include "app/navigation.h"
+#include "app/reading_options.h"
 #include "dialogs/open_url.h"
 #include "export/plain_text.h"
 #include "index/index_dialog.h"
@@ -55,6 +56,14 @@ int DispatchCommand(HWND window, WPARAM wParam) {
     case kCmdExit: DestroyWindow(window); return 0;
     case kCmdCopy: CopyArticle(AppState.View, CopyMode::Replace); return 0;
     case kCmdAppend: CopyArticle(AppState.View, CopyMode::Append); return 0;
+    case kCmdCopyWithoutPoints:
+      CopyArticle(AppState.View, CopyMode::Replace, CopyPoints::Drop);
+      return 0;
+    case kCmdNightColours: UpdateNightColours(CheckMode::Toggle); return 0;
+    case kCmdHidePoints: UpdateHidePoints(CheckMode::Toggle); return 0;
+    case kCmdZoomIn: ZoomReadingFont(ZoomStep::Larger); return 0;
+    case kCmdZoomOut: ZoomReadingFont(ZoomStep::Smaller); return 0;
+    case kCmdZoomReset: ResetReadingFontSize(); return 0;
     case kCmdCheckForUpdates: CheckForUpdates(window); return 0;
     default: return 1;
   }

@@ -6,6 +6,7 @@
 #include "app/bars.h"
 #include "app/commands.h"
 #include "app/navigation.h"
+#include "app/reading_options.h"
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/shell.h"
@@ -119,6 +120,7 @@ void CreateMainWindow(HWND window) {
   CreateBars();
   CreateViewAndLoad(window);
   UpdateReverseCheck(CheckMode::Set);
+  UpdateHidePoints(CheckMode::Set);
   UpdateBookmarkCheck(CheckMode::Set);
 }
 
@@ -153,6 +155,14 @@ void CloseWhenAsked(HWND window, LPARAM lParam) {
   }
 }
 
+// The wheel with Ctrl zooms the reading font a step per notch turned.
+void ZoomByWheel(WPARAM wParam) {
+  const int turn = static_cast<std::int16_t>(HIWORD(wParam));
+  if ((LOWORD(wParam) & MK_CONTROL) == 0) return;
+  for (int notch = 0; notch < std::abs(turn) / WHEEL_DELTA; ++notch)
+    ZoomReadingFont(turn > 0 ? ZoomStep::Larger : ZoomStep::Smaller);
+}
+
 }  // namespace
 
 LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -165,6 +175,7 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTINGCHANGE: HandleSettingChange(window, wParam, lParam); return 0;
     case WM_WINDOWPOSCHANGED: CloseWhenAsked(window, lParam); return 0;
     case WM_KEYDOWN: return PressKey(window, wParam);
+    case WM_MOUSEWHEEL: ZoomByWheel(wParam); return 0;
     case WM_COMMAND:
       if (DispatchCommand(window, wParam) == 0) return 0;
       break;

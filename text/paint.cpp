@@ -112,7 +112,8 @@ bool TouchesHit(const TextView* view, const LineEntry& line) {
 }
 
 // The code points drawn for one byte, in drawing order: a holam that comes
-// with its lamed is drawn after the letter.
+// with its lamed is drawn after the letter. While points are hidden, the
+// plain letter alone.
 struct DrawnPoints {
   WCHAR first;
   WCHAR second;  // 0: none
@@ -120,6 +121,7 @@ struct DrawnPoints {
 
 DrawnPoints PointsToDraw(BYTE b) {
   if (!textcode::HasTableEntry(b)) return {static_cast<WCHAR>(b), 0};
+  if (LettersOnly()) return {PlainCodePoint(b), 0};
   const textcode::UnicodePair pair = textcode::kUnicodeColumn[b - textcode::kFirstTableCode];
   if (pair.second != 0 && pair.first == textcode::kHolamCodePoint)
     return {pair.second, pair.first};
@@ -299,8 +301,10 @@ void DrawRunUnicode(TextView* view, const BYTE* bytes, int n, const RECT& rect) 
   int left = rect.left;
   int right = rect.right;
   int previousWidth = 0;
+  const bool lettersOnly = LettersOnly();
   for (int j = n - 1; j >= 0; --j) {
     const BYTE b = bytes[j];
+    if (lettersOnly && textcode::IsVowelPoint(b)) continue;
     // A vowel point is stored before its letter, so it is met right after
     // the letter and takes the letter's cell; holam sits at its left edge.
     if (b == textcode::kHolam) {

@@ -86,7 +86,8 @@ TEST_F(Commands, CommandsWithoutTheirDialogsAreDisabledAndNotHandled) {
   const WORD available[] = {kCmdReverse,         kCmdCopy,        kCmdAppend,
                             kCmdExit,            kCmdBookmark,    kCmdNextArticle,
                             kCmdPreviousArticle, kCmdSearch,      kCmdSearchAgain,
-                            kCmdChooseArticle,   kCmdCheckForUpdates};
+                            kCmdChooseArticle,   kCmdCheckForUpdates,
+                            kCmdHidePoints,      kCmdNightColours, kCmdCopyWithoutPoints};
   for (const Bar& bar : kBars) {
     SCOPED_TRACE(bar.name);
     StartWith(bar);
