@@ -14,6 +14,7 @@
 #include "search/find_next.h"
 #include "settings/settings.h"
 #include "store/article_store.h"
+#include "text/colours.h"
 #include "text/layout.h"
 #include "text/paint.h"
 #include "text/scroll.h"
@@ -121,6 +122,7 @@ void CreateMainWindow(HWND window) {
   CreateViewAndLoad(window);
   UpdateReverseCheck(CheckMode::Set);
   UpdateHidePoints(CheckMode::Set);
+  UpdateNightColours(CheckMode::Set);
   UpdateBookmarkCheck(CheckMode::Set);
 }
 
@@ -155,6 +157,16 @@ void CloseWhenAsked(HWND window, LPARAM lParam) {
   }
 }
 
+// By night the area around the text is dark too; by day the class brush
+// (white) erases it.
+LRESULT EraseBackground(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (AppState.NightColours == 0) return DefWindowProcW(window, WM_ERASEBKGND, wParam, lParam);
+  RECT area{};
+  GetClientRect(window, &area);
+  FillPage(reinterpret_cast<HDC>(wParam), area.left, area.top, area.right - area.left, area.bottom - area.top);
+  return 1;
+}
+
 // The wheel with Ctrl zooms the reading font a step per notch turned.
 void ZoomByWheel(WPARAM wParam) {
   const int turn = static_cast<std::int16_t>(HIWORD(wParam));
@@ -171,6 +183,7 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: DestroyMainWindow(window); return 0;
     case WM_SIZE: ResizeMainWindow(window, lParam); return 0;
     case WM_ACTIVATE: return Activate(window, wParam, lParam);
+    case WM_ERASEBKGND: return EraseBackground(window, wParam, lParam);
     case WM_PAINT: PaintMainWindow(reinterpret_cast<HDC>(wParam), window); return 0;
     case WM_SETTINGCHANGE: HandleSettingChange(window, wParam, lParam); return 0;
     case WM_WINDOWPOSCHANGED: CloseWhenAsked(window, lParam); return 0;

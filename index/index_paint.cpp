@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "index/index_view.h"
 #include "platform/gdi.h"
+#include "text/colours.h"
 #include "text/view.h"
 
 namespace {
@@ -65,7 +66,7 @@ void PaintIndex(IndexView* view, PaintErase erase) {
   const COLORREF colour = GetTextColor(view->DC);
   const HFONT kept = SelectStyleFont(view, style | kWithColour);
   if (erase == PaintErase::Erase)
-    FillStock(view->DC, view->Left, view->Top, view->Width, view->Height, WHITE_BRUSH);
+    FillPage(view->DC, view->Left, view->Top, view->Width, view->Height);
 
   WORD iconId = 0;
   for (; PageRowFits(*view, walk); PassPageRow(*view, walk)) {
@@ -94,8 +95,11 @@ void DrawRowIcon(IndexView* view, const IndexRow& row, int y) {
   if (memory == nullptr) return;
   HGDIOBJ old = SelectObject(memory, bitmap);
   const int offset = (row.Height - kIconSize) / 2;
+  // A one-bit icon takes the text colour for its ink and the page for the rest.
+  const COLORREF back = SetBkColor(view->DC, CurrentColours().Page);
   StretchBlt(view->DC, row.X + row.Width + kIconGap, y + (offset > 0 ? offset : 0), kIconSize,
              kIconSize, memory, 0, 0, kIconSize, kIconSize, SRCCOPY);
+  SetBkColor(view->DC, back);
   SelectObject(memory, old);
   DeleteDC(memory);
 }

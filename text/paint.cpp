@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "platform/gdi.h"
+#include "text/colours.h"
 #include "text/convert.h"
 #include "text/layout.h"
 #include "text/text_code.h"
@@ -70,10 +71,17 @@ const BYTE* AfterFirstWord(const BYTE* text) {
 bool RightToLeft(const LineEntry& line) { return (line.Attr & kAttrRightToLeft) != 0; }
 
 void DrawRule(TextView* view, const LineEntry& line, int y) {
-  HGDIOBJ oldBrush = SelectObject(view->DC, GetStockObject(BLACK_BRUSH));
+  const COLORREF colour = CurrentColours().Body;
+  HPEN pen = CreatePen(PS_SOLID, 0, colour);
+  HBRUSH brush = CreateSolidBrush(colour);
+  HGDIOBJ oldPen = SelectObject(view->DC, pen);
+  HGDIOBJ oldBrush = SelectObject(view->DC, brush);
   const int middle = y + line.Height / 2;
   Rectangle(view->DC, line.X, middle, line.X + line.Width, middle + 1);
   SelectObject(view->DC, oldBrush);
+  SelectObject(view->DC, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
 }
 
 void DrawLine(TextView* view, const LineEntry& line, int y) {
@@ -98,7 +106,7 @@ void HighlightLine(TextView* view, const LineEntry& line, int y) {
     const RunFit fit = FitByWidths(view->CharWidths, word.bytes, line.HangWidth, word.n);
     DrawColouredRun(view->DC, word.bytes, fit.Count,
                     line.X + line.Width + line.HangWidth - fit.Width, y, fit.Width, line.Height,
-                    kBlue, kYellow);
+                    CurrentColours().HitText, CurrentColours().HitBack);
   } else if (line.HangWidth != 0) {
     HighlightRun(view, body, FirstWordLength(body), line.X - line.HangWidth, y, line);
     body = AfterFirstWord(body);
@@ -187,7 +195,7 @@ int PaintView(TextView* view, PaintErase erase) {
   StylePass pass{view, nullptr};
   SelectPassStyle(pass, style + kWithColour);
   if (erase == PaintErase::Erase)
-    FillStock(view->DC, view->Left, view->Top, view->Width, view->Height, WHITE_BRUSH);
+    FillPage(view->DC, view->Left, view->Top, view->Width, view->Height);
 
   for (const LineEntry* line = page.line; line->Attr != 0; ++line) {
     if (page.room < line->Height) break;
@@ -245,9 +253,10 @@ void HighlightRun(TextView* view, const BYTE* run, int n, int x, int y, const Li
   n = std::min(n, view->HitEnd - position);
   if (n < 1) return;
   const int width = FitByWidths(view->CharWidths, run, kUnlimitedWidth, n).Width;
-  FillSolid(view->DC, RECT{x, y - 1, x + width, y + line.Height + 1}, kYellow);
-  const COLORREF oldText = SetTextColor(view->DC, kBlue);
-  const COLORREF oldBack = SetBkColor(view->DC, kYellow);
+  const PageColours& colours = CurrentColours();
+  FillSolid(view->DC, RECT{x, y - 1, x + width, y + line.Height + 1}, colours.HitBack);
+  const COLORREF oldText = SetTextColor(view->DC, colours.HitText);
+  const COLORREF oldBack = SetBkColor(view->DC, colours.HitBack);
   DrawRun(view, run, n, x, y, width, line.Height);
   SetTextColor(view->DC, oldText);
   SetBkColor(view->DC, oldBack);
@@ -275,14 +284,15 @@ void ShowArticleBanner(TextView* view) {
   RECT box{left, view->Top + view->Height - lineHeight * lines - 12, left + boxWidth,
            view->Top + view->Height - 2};
   DrawFrame(view->DC, box);
-  FillSolid(view->DC, box, kYellow);
+  const PageColours& colours = CurrentColours();
+  FillSolid(view->DC, box, colours.BannerBack);
 
   const int innerWidth = box.right - box.left;
   int top = box.top;
   for (const auto& [text, fit] : {std::pair{texts.title, title}, std::pair{texts.subtitle, subtitle}}) {
     if (text == nullptr) continue;
     DrawColouredRun(view->DC, text, fit.Count, box.left + (innerWidth - fit.Width) / 2, top, fit.Width,
-                    lineHeight, kRed, kYellow);
+                    lineHeight, colours.BannerText, colours.BannerBack);
     top += lineHeight;
   }
   EndStylePass(pass);

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/gdi.h"
+#include "text/colours.h"
 #include "text/convert.h"
 #include "text/layout.h"
 #include "text/paint.h"
@@ -89,7 +90,7 @@ LOGFONTW StyleFontDescription(const FontChoice& choice, int key) {
 
 COLORREF StyleColour(int key) {
   const int heading = kStyleLarger | kStyleBold;
-  return (key & heading) == heading ? kBlue : kBlack;
+  return (key & heading) == heading ? CurrentColours().Title : CurrentColours().Body;
 }
 
 TextView* CreateView(HDC dc, const RECT* rect, const FontChoice* fontChoice, int capacity) {

@@ -2,6 +2,10 @@
 // presses: points hidden and shown, and the zoom of the reading font.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <map>
 #include <vector>
 
 #include "app/commands.h"
@@ -9,6 +13,8 @@
 #include "platform/menu.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "text/layout.h"
+#include "text/paint.h"
 #include "tests/app/reader_fixture.h"
 
 namespace {
@@ -33,7 +39,7 @@ class ReadingOptions : public ReaderTest {
     GetClientRect(AppState.MainWindow, &area);
     std::vector<COLORREF> pixels;
     for (int y = area.top; y < area.bottom; ++y)
-      for (int x = area.left; x < area.right; ++x) pixels.push_back(GetPixel(View().DC, x, y));
+      for (int x = area.left; x < area.right; ++x) pixels.push_back(GetPixel(AppState.View->DC, x, y));
     return pixels;
   }
 };
@@ -59,18 +65,23 @@ TEST_F(ReadingOptions, CtrlHHidesThePointsAndTwiceRestoresThePage) {
 }
 
 TEST_F(ReadingOptions, StoredOptionsShowAndAreWrittenBack) {
-  Start(DwordLine("HidePoints", 1) + DwordLine("FontSize", 20));
+  Start(DwordLine("HidePoints", 1) + DwordLine("NightColours", 1) + DwordLine("FontSize", 20));
   EXPECT_EQ(AppState.HidePoints, 1);
   EXPECT_TRUE(Checked(kCmdHidePoints));
+  EXPECT_EQ(AppState.NightColours, 1);
+  EXPECT_TRUE(Checked(kCmdNightColours));
   Shortcut(VK_OEM_MINUS);
   Stop();
   EXPECT_NE(Stored().find(DwordLine("HidePoints", 1)), std::string::npos) << Stored();
+  EXPECT_NE(Stored().find(DwordLine("NightColours", 1)), std::string::npos) << Stored();
   EXPECT_NE(Stored().find(DwordLine("FontSize", 18)), std::string::npos) << Stored();
 
-  Start(DwordLine("HidePoints", 1));
+  Start(DwordLine("HidePoints", 1) + DwordLine("NightColours", 1));
   Shortcut('H');
+  Shortcut('I');
   Stop();
   EXPECT_NE(Stored().find(DwordLine("HidePoints", 0)), std::string::npos) << "turned off";
+  EXPECT_NE(Stored().find(DwordLine("NightColours", 0)), std::string::npos) << "turned off";
 }
 
 TEST_F(ReadingOptions, ZoomKeysStepThroughTheSizeList) {
@@ -115,6 +126,99 @@ TEST_F(ReadingOptions, CtrlWheelZooms) {
   TestTurnWheel(window_, -1);
   Pump();
   EXPECT_EQ(AppState.Font.FontSize, 14) << "the wheel alone scrolls";
+}
+
+// WCAG's relative luminance and contrast ratio.
+double Luminance(COLORREF colour) {
+  double sum = 0;
+  const double weights[] = {0.2126, 0.7152, 0.0722};
+  for (int channel = 0; channel < 3; ++channel) {
+    const double c = ((colour >> (8 * channel)) & 0xFF) / 255.0;
+    sum += weights[channel] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+  }
+  return sum;
+}
+double Contrast(COLORREF a, COLORREF b) {
+  const double la = Luminance(a) + 0.05;
+  const double lb = Luminance(b) + 0.05;
+  return std::max(la, lb) / std::min(la, lb);
+}
+
+// The pixels of a rectangle of the backing image.
+std::vector<COLORREF> Pixels(int left, int top, int right, int bottom) {
+  std::vector<COLORREF> pixels;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) pixels.push_back(GetPixel(AppState.View->DC, x, y) & 0xFFFFFF);
+  return pixels;
+}
+COLORREF MostFrequent(const std::vector<COLORREF>& pixels) {
+  std::map<COLORREF, int> counts;
+  for (COLORREF p : pixels) ++counts[p];
+  return std::max_element(counts.begin(), counts.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+}
+// The ink: the pixel of the strongest contrast with the background.
+COLORREF Ink(const std::vector<COLORREF>& pixels, COLORREF background) {
+  return *std::max_element(pixels.begin(), pixels.end(), [&](COLORREF a, COLORREF b) {
+    return Contrast(a, background) < Contrast(b, background);
+  });
+}
+
+// A laid-out line of the page (TopLine 0) and its rectangle.
+struct PageLine {
+  const LineEntry* line;
+  RECT rect;
+};
+PageLine FirstLineOfStyle(int style) {
+  int y = AppState.View->Top;
+  for (const LineEntry* line = AppState.View->Lines; line->Attr != 0; ++line) {
+    if (!IsRule(line->Attr) && (line->Attr & 0x1F) == style)
+      return {line, RECT{AppState.View->Left, y, AppState.View->Left + AppState.View->Width, y + line->Height}};
+    y += line->Height * DisplayLines(*line);
+  }
+  return {nullptr, {}};
+}
+
+TEST_F(ReadingOptions, NightColoursKeepTheirContrastAsPainted) {
+  Start("\"FontName\"=\"David CLM\"\n");
+  ASSERT_EQ(AppState.View->TopLine, 0);
+  Shortcut('I');
+  ASSERT_EQ(AppState.NightColours, 1);
+  EXPECT_TRUE(Checked(kCmdNightColours));
+  Pump();
+
+  const PageLine title = FirstLineOfStyle(0x1C);
+  const PageLine body = FirstLineOfStyle(0x11);
+  ASSERT_NE(title.line, nullptr);
+  ASSERT_NE(body.line, nullptr);
+  const COLORREF page = MostFrequent(Pixels(AppState.View->Left, AppState.View->Top, AppState.View->Left + AppState.View->Width,
+                                            AppState.View->Top + AppState.View->Height));
+  EXPECT_LT(Luminance(page), 0.05) << "a dark page";
+  const COLORREF bodyInk = Ink(Pixels(body.rect.left, body.rect.top, body.rect.right, body.rect.bottom), page);
+  const COLORREF titleInk =
+      Ink(Pixels(title.rect.left, title.rect.top, title.rect.right, title.rect.bottom), page);
+  EXPECT_GE(Contrast(bodyInk, page), 7.0) << std::hex << bodyInk << " on " << page;
+  EXPECT_GE(Contrast(titleInk, page), 4.5) << std::hex << titleInk << " on " << page;
+  EXPECT_NE(titleInk, bodyInk) << "titles stand out by colour";
+
+  AppState.View->HitStart = body.line->Offset;
+  AppState.View->HitEnd = static_cast<std::uint16_t>(body.line->Offset + body.line->Count);
+  PaintView(AppState.View, PaintErase::Erase);
+  const std::vector<COLORREF> hitPixels = Pixels(body.line->X, body.rect.top, body.line->X + body.line->Width,
+                                                 body.rect.bottom);
+  const COLORREF hitBack = MostFrequent(hitPixels);
+  EXPECT_NE(hitBack, page) << "the hit stands out by its background";
+  EXPECT_GE(Contrast(Ink(hitPixels, hitBack), hitBack), 4.5) << std::hex << Ink(hitPixels, hitBack);
+  std::printf("night contrast: body %.1f, title %.1f, hit %.1f\n", Contrast(bodyInk, page),
+              Contrast(titleInk, page), Contrast(Ink(hitPixels, hitBack), hitBack));
+
+  AppState.View->HitStart = AppState.View->HitEnd = 0;
+  Shortcut('I');
+  EXPECT_EQ(AppState.NightColours, 0);
+  Pump();
+  EXPECT_EQ(GetPixel(AppState.View->DC, AppState.View->Left + 1, AppState.View->Top + AppState.View->Height - 2) & 0xFFFFFF, 0xFFFFFFu);
+  Stop();
+  EXPECT_EQ(Stored().find("NightColours"), std::string::npos) << "off as before: not written";
 }
 
 TEST(SteppedFontSize, NeighboursInTheList) {
