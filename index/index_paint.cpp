@@ -64,6 +64,8 @@ void PaintIndex(IndexView* view, PaintErase erase) {
   // The slot at RowCount is the all-zero one, so the first row is always there.
   int style = view->Rows[walk.Row].Style;
   const COLORREF colour = GetTextColor(view->DC);
+  // Rows drawn opaque take the page's colour behind them.
+  const COLORREF back = SetBkColor(view->DC, CurrentColours().Page);
   const HFONT kept = SelectStyleFont(view, style | kWithColour);
   if (erase == PaintErase::Erase)
     FillPage(view->DC, view->Left, view->Top, view->Width, view->Height);
@@ -86,6 +88,7 @@ void PaintIndex(IndexView* view, PaintErase erase) {
   }
   if (kept != nullptr) SelectObject(view->DC, kept);
   SetTextColor(view->DC, colour);
+  SetBkColor(view->DC, back);
 }
 
 void DrawRowIcon(IndexView* view, const IndexRow& row, int y) {

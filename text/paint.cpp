@@ -192,6 +192,8 @@ int PaintView(TextView* view, PaintErase erase) {
   PageStart page = FindPageStart(view);
   int style = FirstStyle(*page.line);
   const COLORREF colour = GetTextColor(view->DC);
+  // Runs drawn opaque take the page's colour behind them.
+  const COLORREF back = SetBkColor(view->DC, CurrentColours().Page);
   StylePass pass{view, nullptr};
   SelectPassStyle(pass, style + kWithColour);
   if (erase == PaintErase::Erase)
@@ -214,6 +216,7 @@ int PaintView(TextView* view, PaintErase erase) {
   }
   EndStylePass(pass);
   SetTextColor(view->DC, colour);
+  SetBkColor(view->DC, back);
   if (view->HitStart != 0 || view->HitEnd != 0) return PaintHit(view);
   return 0;
 }
