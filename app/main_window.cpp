@@ -163,7 +163,8 @@ LRESULT EraseBackground(HWND window, WPARAM wParam, LPARAM lParam) {
   if (AppState.NightColours == 0) return DefWindowProcW(window, WM_ERASEBKGND, wParam, lParam);
   RECT area{};
   GetClientRect(window, &area);
-  FillPage(reinterpret_cast<HDC>(wParam), area.left, area.top, area.right - area.left, area.bottom - area.top);
+  FillPage(reinterpret_cast<HDC>(wParam), area.left, area.top, area.right - area.left,
+           area.bottom - area.top);
   return 1;
 }
 

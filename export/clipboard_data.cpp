@@ -45,7 +45,8 @@ void ReplaceClipboard(UINT format, HLOCAL block) {
 }
 
 void ReplaceClipboardFormats(const FormatBlock* blocks, std::size_t count) {
-  const bool complete = std::all_of(blocks, blocks + count, [](const FormatBlock& b) { return b.block != nullptr; });
+  const bool complete =
+      std::all_of(blocks, blocks + count, [](const FormatBlock& b) { return b.block != nullptr; });
   if (!complete || !OpenClipboard(nullptr)) {
     for (std::size_t i = 0; i < count; ++i) LocalFree(blocks[i].block);
     return;

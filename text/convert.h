@@ -33,10 +33,10 @@ bool LettersOnly();
 WCHAR PlainCodePoint(BYTE b);
 
 // Converts at most n bytes of text (stopping early at a zero byte) by the
-// column AppState.Font.FontAsciiBase selects (1488: Unicode; any other
-// value: single-byte; with LettersOnly the plain letters), terminates the result with 0 and reverses it with
-// mirrored brackets when the Reverse option (AppState.Flags bit 0x800) is on
-// and the base is not 97. With a buffer the result lives in it until the
+// column AppState.Font.FontAsciiBase selects (1488: Unicode, or its plain
+// letters while LettersOnly; any other value: single-byte), terminates the
+// result with 0 and reverses it with mirrored brackets when the Reverse
+// option (AppState.Flags bit 0x800) is on and the base is not 97. With a buffer the result lives in it until the
 // next conversion through it; without, the caller frees the result with
 // free(). *extra (when given) receives code points written minus bytes read.
 // Returns none when memory runs out.

@@ -145,10 +145,10 @@ double Contrast(COLORREF a, COLORREF b) {
 }
 
 // The pixels of a rectangle of the backing image.
-std::vector<COLORREF> Pixels(int left, int top, int right, int bottom) {
+std::vector<COLORREF> Pixels(const RECT& rect) {
   std::vector<COLORREF> pixels;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) pixels.push_back(GetPixel(AppState.View->DC, x, y) & 0xFFFFFF);
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x) pixels.push_back(GetPixel(AppState.View->DC, x, y) & 0xFFFFFF);
   return pixels;
 }
 COLORREF MostFrequent(const std::vector<COLORREF>& pixels) {
@@ -164,16 +164,17 @@ COLORREF Ink(const std::vector<COLORREF>& pixels, COLORREF background) {
   });
 }
 
-// A laid-out line of the page (TopLine 0) and its rectangle.
+// The first laid-out line of a style on the page (TopLine 0): the text
+// area's width across its rows, and the line.
 struct PageLine {
   const LineEntry* line;
-  RECT rect;
+  RECT rows;
 };
-PageLine FirstLineOfStyle(int style) {
-  int y = AppState.View->Top;
-  for (const LineEntry* line = AppState.View->Lines; line->Attr != 0; ++line) {
+PageLine FirstLineOfStyle(const TextView& view, int style) {
+  int y = view.Top;
+  for (const LineEntry* line = view.Lines; line->Attr != 0; ++line) {
     if (!IsRule(line->Attr) && (line->Attr & 0x1F) == style)
-      return {line, RECT{AppState.View->Left, y, AppState.View->Left + AppState.View->Width, y + line->Height}};
+      return {line, RECT{view.Left, y, view.Left + view.Width, y + line->Height}};
     y += line->Height * DisplayLines(*line);
   }
   return {nullptr, {}};
@@ -181,42 +182,41 @@ PageLine FirstLineOfStyle(int style) {
 
 TEST_F(ReadingOptions, NightColoursKeepTheirContrastAsPainted) {
   Start("\"FontName\"=\"David CLM\"\n");
-  ASSERT_EQ(AppState.View->TopLine, 0);
+  TextView& view = View();
+  ASSERT_EQ(view.TopLine, 0);
   Shortcut('I');
   ASSERT_EQ(AppState.NightColours, 1);
   EXPECT_TRUE(Checked(kCmdNightColours));
-  Pump();
 
-  const PageLine title = FirstLineOfStyle(0x1C);
-  const PageLine body = FirstLineOfStyle(0x11);
+  const PageLine title = FirstLineOfStyle(view, 0x1C);
+  const PageLine body = FirstLineOfStyle(view, 0x11);
   ASSERT_NE(title.line, nullptr);
   ASSERT_NE(body.line, nullptr);
-  const COLORREF page = MostFrequent(Pixels(AppState.View->Left, AppState.View->Top, AppState.View->Left + AppState.View->Width,
-                                            AppState.View->Top + AppState.View->Height));
+  const RECT area{view.Left, view.Top, view.Left + view.Width, view.Top + view.Height};
+  const COLORREF page = MostFrequent(Pixels(area));
   EXPECT_LT(Luminance(page), 0.05) << "a dark page";
-  const COLORREF bodyInk = Ink(Pixels(body.rect.left, body.rect.top, body.rect.right, body.rect.bottom), page);
-  const COLORREF titleInk =
-      Ink(Pixels(title.rect.left, title.rect.top, title.rect.right, title.rect.bottom), page);
+  const COLORREF bodyInk = Ink(Pixels(body.rows), page);
+  const COLORREF titleInk = Ink(Pixels(title.rows), page);
   EXPECT_GE(Contrast(bodyInk, page), 7.0) << std::hex << bodyInk << " on " << page;
   EXPECT_GE(Contrast(titleInk, page), 4.5) << std::hex << titleInk << " on " << page;
   EXPECT_NE(titleInk, bodyInk) << "titles stand out by colour";
 
-  AppState.View->HitStart = body.line->Offset;
-  AppState.View->HitEnd = static_cast<std::uint16_t>(body.line->Offset + body.line->Count);
-  PaintView(AppState.View, PaintErase::Erase);
-  const std::vector<COLORREF> hitPixels = Pixels(body.line->X, body.rect.top, body.line->X + body.line->Width,
-                                                 body.rect.bottom);
-  const COLORREF hitBack = MostFrequent(hitPixels);
+  view.HitStart = body.line->Offset;
+  view.HitEnd = static_cast<std::uint16_t>(body.line->Offset + body.line->Count);
+  PaintView(&view, PaintErase::Erase);
+  const std::vector<COLORREF> hit =
+      Pixels(RECT{body.line->X, body.rows.top, body.line->X + body.line->Width, body.rows.bottom});
+  const COLORREF hitBack = MostFrequent(hit);
+  const COLORREF hitInk = Ink(hit, hitBack);
   EXPECT_NE(hitBack, page) << "the hit stands out by its background";
-  EXPECT_GE(Contrast(Ink(hitPixels, hitBack), hitBack), 4.5) << std::hex << Ink(hitPixels, hitBack);
+  EXPECT_GE(Contrast(hitInk, hitBack), 4.5) << std::hex << hitInk << " on " << hitBack;
   std::printf("night contrast: body %.1f, title %.1f, hit %.1f\n", Contrast(bodyInk, page),
-              Contrast(titleInk, page), Contrast(Ink(hitPixels, hitBack), hitBack));
+              Contrast(titleInk, page), Contrast(hitInk, hitBack));
 
-  AppState.View->HitStart = AppState.View->HitEnd = 0;
+  view.HitStart = view.HitEnd = 0;
   Shortcut('I');
   EXPECT_EQ(AppState.NightColours, 0);
-  Pump();
-  EXPECT_EQ(GetPixel(AppState.View->DC, AppState.View->Left + 1, AppState.View->Top + AppState.View->Height - 2) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(MostFrequent(Pixels(area)), 0xFFFFFFu) << "white again by day";
   Stop();
   EXPECT_EQ(Stored().find("NightColours"), std::string::npos) << "off as before: not written";
 }
