@@ -31,6 +31,8 @@ struct AppStateRecord {
   std::uint16_t BookmarkCount;
   std::uint16_t* Bookmarks;  // BookmarkCount numbers, then 0; NULL: no bookmarks
   std::uint16_t BookmarkNoAsk;
+  std::int32_t HidePoints;    // 1: runs are drawn as letters without points
+  std::int32_t NightColours;  // 1: light text on a dark background
 };
 
 extern AppStateRecord AppState;

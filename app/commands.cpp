@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/bars.h"
 #include "app/navigation.h"
+#include "app/reading_options.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/font_dialog.h"
 #include "dialogs/open_url.h"
@@ -64,6 +65,14 @@ int DispatchCommand(HWND window, WPARAM wParam) {
     case kCmdExit: DestroyWindow(window); return 0;
     case kCmdCopy: CopyArticle(AppState.View, CopyMode::Replace); return 0;
     case kCmdAppend: CopyArticle(AppState.View, CopyMode::Append); return 0;
+    case kCmdCopyWithoutPoints:
+      CopyArticle(AppState.View, CopyMode::Replace, CopyPoints::Drop);
+      return 0;
+    case kCmdNightColours: UpdateNightColours(CheckMode::Toggle); return 0;
+    case kCmdHidePoints: UpdateHidePoints(CheckMode::Toggle); return 0;
+    case kCmdZoomIn: ZoomReadingFont(ZoomStep::Larger); return 0;
+    case kCmdZoomOut: ZoomReadingFont(ZoomStep::Smaller); return 0;
+    case kCmdZoomReset: ResetReadingFontSize(); return 0;
     case kCmdCheckForUpdates: CheckForUpdates(window); return 0;
     case kCmdAbout: ShowAboutBox(AppState.Instance, window); return 0;
     case kCmdFont: ChooseReadingFont(window); return 0;

@@ -18,6 +18,12 @@ inline constexpr WORD kCmdExit = 40005;
 inline constexpr WORD kCmdFont = 40006;
 inline constexpr WORD kCmdCopy = 40007;
 inline constexpr WORD kCmdAppend = 40009;
+inline constexpr WORD kCmdHidePoints = 40010;
+inline constexpr WORD kCmdCopyWithoutPoints = 40011;
+inline constexpr WORD kCmdNightColours = 40012;
+inline constexpr WORD kCmdZoomIn = 40013;  // keys and the wheel only: no menu item
+inline constexpr WORD kCmdZoomOut = 40014;
+inline constexpr WORD kCmdZoomReset = 40015;
 
 // Runs the command in the low word of wParam: 0 when handled (whatever its
 // outcome), 1 for a command the reader does not handle.

@@ -6,6 +6,7 @@
 #include "app/bars.h"
 #include "app/commands.h"
 #include "app/navigation.h"
+#include "app/reading_options.h"
 #include "dialogs/about_dialog.h"
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
@@ -14,6 +15,7 @@
 #include "search/find_next.h"
 #include "settings/settings.h"
 #include "store/article_store.h"
+#include "text/colours.h"
 #include "text/layout.h"
 #include "text/paint.h"
 #include "text/scroll.h"
@@ -120,6 +122,8 @@ void CreateMainWindow(HWND window) {
   CreateBars();
   CreateViewAndLoad(window);
   UpdateReverseCheck(CheckMode::Set);
+  UpdateHidePoints(CheckMode::Set);
+  UpdateNightColours(CheckMode::Set);
   UpdateBookmarkCheck(CheckMode::Set);
 }
 
@@ -154,6 +158,25 @@ void CloseWhenAsked(HWND window, LPARAM lParam) {
   }
 }
 
+// By night the area around the text is dark too; by day the class brush
+// (white) erases it.
+LRESULT EraseBackground(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (AppState.NightColours == 0) return DefWindowProcW(window, WM_ERASEBKGND, wParam, lParam);
+  RECT area{};
+  GetClientRect(window, &area);
+  FillPage(reinterpret_cast<HDC>(wParam), area.left, area.top, area.right - area.left,
+           area.bottom - area.top);
+  return 1;
+}
+
+// The wheel with Ctrl zooms the reading font a step per notch turned.
+void ZoomByWheel(WPARAM wParam) {
+  const int turn = static_cast<std::int16_t>(HIWORD(wParam));
+  if ((LOWORD(wParam) & MK_CONTROL) == 0) return;
+  for (int notch = 0; notch < std::abs(turn) / WHEEL_DELTA; ++notch)
+    ZoomReadingFont(turn > 0 ? ZoomStep::Larger : ZoomStep::Smaller);
+}
+
 }  // namespace
 
 LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -162,10 +185,12 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY: DestroyMainWindow(window); return 0;
     case WM_SIZE: ResizeMainWindow(window, lParam); return 0;
     case WM_ACTIVATE: return Activate(window, wParam, lParam);
+    case WM_ERASEBKGND: return EraseBackground(window, wParam, lParam);
     case WM_PAINT: PaintMainWindow(reinterpret_cast<HDC>(wParam), window); return 0;
     case WM_SETTINGCHANGE: HandleSettingChange(window, wParam, lParam); return 0;
     case WM_WINDOWPOSCHANGED: CloseWhenAsked(window, lParam); return 0;
     case WM_KEYDOWN: return PressKey(window, wParam);
+    case WM_MOUSEWHEEL: ZoomByWheel(wParam); return 0;
     case WM_COMMAND:
       if (DispatchCommand(window, wParam) == 0) return 0;
       break;

@@ -1,5 +1,6 @@
 #include "export/clipboard_data.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "app/alloc_or_die.h"
@@ -39,11 +40,18 @@ BYTE* ReadClipboard(UINT format, std::size_t& length) {
 }
 
 void ReplaceClipboard(UINT format, HLOCAL block) {
-  if (!OpenClipboard(nullptr)) {
-    LocalFree(block);
+  const FormatBlock only{format, block};
+  ReplaceClipboardFormats(&only, 1);
+}
+
+void ReplaceClipboardFormats(const FormatBlock* blocks, std::size_t count) {
+  const bool complete =
+      std::all_of(blocks, blocks + count, [](const FormatBlock& b) { return b.block != nullptr; });
+  if (!complete || !OpenClipboard(nullptr)) {
+    for (std::size_t i = 0; i < count; ++i) LocalFree(blocks[i].block);
     return;
   }
   EmptyClipboard();
-  SetClipboardData(format, block);
+  for (std::size_t i = 0; i < count; ++i) SetClipboardData(blocks[i].format, blocks[i].block);
   CloseClipboard();
 }

@@ -20,3 +20,14 @@ BYTE* ReadClipboard(UINT format, std::size_t& length);
 // The block is taken over; when the clipboard cannot be opened it is freed
 // and the clipboard keeps what it held.
 void ReplaceClipboard(UINT format, HLOCAL block);
+
+// One format of a clipboard content and its block (from LocalAlloc).
+struct FormatBlock {
+  UINT format;
+  HLOCAL block;
+};
+
+// ReplaceClipboard with several formats that other programs then see as one
+// content. Every block is taken over; with any block missing (NULL) the
+// others are freed and the clipboard keeps what it held.
+void ReplaceClipboardFormats(const FormatBlock* blocks, std::size_t count);

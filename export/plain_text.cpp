@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "app/alloc_or_die.h"
 #include "app/app_state.h"
@@ -81,6 +82,22 @@ Written WriteRecord(const BYTE* record, TextOut& out) {
   return Written::Done;
 }
 
+// A block from LocalAlloc with the clipboard's text (with Append) and then
+// `text` with its terminator; NULL when memory runs out.
+HLOCAL ComposeText(const WCHAR* text, CopyMode mode) {
+  std::size_t oldLength = 0;
+  BYTE* old = mode == CopyMode::Append ? ReadClipboard(0, oldLength) : nullptr;
+  const std::size_t kept = oldLength / 2 * 2;
+  const std::size_t textBytes = (WideLength(text) + 1) * 2;
+  auto* block = static_cast<BYTE*>(LocalAlloc(LMEM_FIXED, kept + textBytes));
+  if (block != nullptr) {
+    if (kept > 0) std::memcpy(block, old, kept);
+    std::memcpy(block + kept, text, textBytes);
+  }
+  std::free(old);
+  return block;
+}
+
 int ReportOverflow() {
   MessageBoxW(AppState.MainWindow, u"(obuf > (start + size))", nullptr, MB_OK);
   return 1;
@@ -126,36 +143,53 @@ int ArticleToText(const BYTE* text, WCHAR* buffer, std::size_t size) {
   return 0;
 }
 
-void CopyArticle(TextView* view, CopyMode mode) {
+void CopyArticle(TextView* view, CopyMode mode, CopyPoints points) {
   if (view == nullptr || view->Text == nullptr) return;
   std::size_t size = 0;
   WCHAR* buffer = AllocCopyBuffer(view->Text, size);
   // Stored right-to-left text is in display order; other programs take
   // Unicode Hebrew in reading order, so for such fonts the copy is always
-  // reversed, whatever the Reverse option does to the page.
+  // reversed, whatever the Reverse option does to the page. The points go
+  // with the copy as asked, whatever the page shows.
   const std::uint32_t savedFlags = AppState.Flags;
+  const std::int32_t savedHidePoints = AppState.HidePoints;
   if (FontIsUnicode()) AppState.Flags |= kReverseFlag;
+  AppState.HidePoints = points == CopyPoints::Drop ? 1 : 0;
   const int result = ArticleToText(view->Text, buffer, size);
   AppState.Flags = savedFlags;
+  AppState.HidePoints = savedHidePoints;
   if (result == 0) PutUnicodeText(buffer, mode);
   std::free(buffer);
 }
 
 void PutUnicodeText(const WCHAR* text, CopyMode mode) {
-  if (FontIsUnicode()) {
-    PutRtf(text, mode);
+  if (!FontIsUnicode()) {
+    HLOCAL block = ComposeText(text, mode);
+    // Without a block the clipboard keeps what it held.
+    if (block != nullptr) ReplaceClipboard(CF_UNICODETEXT, block);
     return;
   }
-  std::size_t oldLength = 0;
-  BYTE* old = mode == CopyMode::Append ? ReadClipboard(0, oldLength) : nullptr;
-  const std::size_t kept = oldLength / 2 * 2;
-  const std::size_t textBytes = (WideLength(text) + 1) * 2;
-  auto* block = static_cast<BYTE*>(LocalAlloc(LMEM_FIXED, kept + textBytes));
-  if (block != nullptr) {
-    if (kept > 0) std::memcpy(block, old, kept);
-    std::memcpy(block + kept, text, textBytes);
+  WCHAR* portable = PortableText(text);
+  const FormatBlock content[] = {{RtfFormat(), ComposeRtf(text, mode)},
+                                 {CF_UNICODETEXT, ComposeText(portable, mode)}};
+  std::free(portable);
+  ReplaceClipboardFormats(content, std::size(content));
+}
+
+WCHAR* PortableText(const WCHAR* text) {
+  // A form gives at most three code points.
+  auto* portable = static_cast<WCHAR*>(AllocOrDie((WideLength(text) * 3 + 1) * sizeof(WCHAR)));
+  WCHAR* out = portable;
+  for (const WCHAR* p = text; *p != 0; ++p) {
+    if (p[0] == u'\r' && p[1] == u'\n') continue;
+    const FormDecomposition* form = DecomposeForm(*p);
+    if (form == nullptr) {
+      *out++ = *p;
+      continue;
+    }
+    for (WCHAR part : form->parts)
+      if (part != 0) *out++ = part;
   }
-  std::free(old);
-  // Without a block the clipboard keeps what it held.
-  if (block != nullptr) ReplaceClipboard(CF_UNICODETEXT, block);
+  *out = 0;
+  return portable;
 }

@@ -10,9 +10,13 @@
 
 struct TextView;
 
+// Whether a copy holds the vowel points and marks (as the book has them,
+// whatever the page shows) or the letters only.
+enum class CopyPoints { Keep, Drop };
+
 // Copy (Replace) or Append to ClipBoard of the whole Article the view holds.
 // Nothing happens without a view or without text.
-void CopyArticle(TextView* view, CopyMode mode);
+void CopyArticle(TextView* view, CopyMode mode, CopyPoints points = CopyPoints::Keep);
 
 // What the wide text of an Article needs, walked up to its end record.
 struct ArticleMeasure {
@@ -39,6 +43,14 @@ int ArticleToText(const BYTE* text, WCHAR* buffer, std::size_t size);
 WCHAR* WriteRule(const BYTE* record, WCHAR* out);
 
 // Puts the zero-terminated wide text on the clipboard as its only content,
-// behind the clipboard's text with Append; for fonts addressed above 256 as
-// RTF (PutRtf).
+// behind the clipboard's text with Append. For fonts addressed above 256 the
+// content is the RTF document (as PutRtf makes it) and beside it the same
+// text as plain text for every other program (PortableText), each grown
+// with Append.
 void PutUnicodeText(const WCHAR* text, CopyMode mode);
+
+// The wide text as plain text reads everywhere: each presentation form
+// split into its letter and marks, as the RTF has it, and each line end
+// (CR LF) a single LF. A new zero-terminated string (from AllocOrDie,
+// release with free).
+WCHAR* PortableText(const WCHAR* text);

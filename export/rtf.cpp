@@ -192,14 +192,20 @@ HLOCAL ComposeDocument(const BYTE* old, std::size_t oldLength, std::string_view 
 
 }  // namespace
 
-void PutRtf(const WCHAR* text, CopyMode mode) {
-  const UINT format = RegisterClipboardFormatW(u"Rich Text Format");
+HLOCAL ComposeRtf(const WCHAR* text, CopyMode mode) {
   std::size_t oldLength = 0;
-  BYTE* old = mode == CopyMode::Append ? ReadClipboard(format, oldLength) : nullptr;
+  BYTE* old = mode == CopyMode::Append ? ReadClipboard(RtfFormat(), oldLength) : nullptr;
   char* body = MakeRtfBody(text);
   HLOCAL block = ComposeDocument(old, oldLength, body);
   std::free(old);
   std::free(body);
+  return block;
+}
+
+UINT RtfFormat() { return RegisterClipboardFormatW(u"Rich Text Format"); }
+
+void PutRtf(const WCHAR* text, CopyMode mode) {
+  HLOCAL block = ComposeRtf(text, mode);
   // Without a block the clipboard keeps what it held.
-  if (block != nullptr) ReplaceClipboard(format, block);
+  if (block != nullptr) ReplaceClipboard(RtfFormat(), block);
 }

@@ -33,6 +33,14 @@ std::size_t RtfBody(const WCHAR* text, char* out);
 // free).
 char* MakeRtfBody(const WCHAR* text);
 
+// The registered clipboard format "Rich Text Format".
+UINT RtfFormat();
+
+// The document for `text` in a block from LocalAlloc (NULL when memory runs
+// out): with Append it continues the RTF document the clipboard holds behind
+// a line of stars; without one it starts a new document.
+HLOCAL ComposeRtf(const WCHAR* text, CopyMode mode);
+
 // Puts the document for `text` on the clipboard as "Rich Text Format", the
 // only format then. Append continues the RTF document the clipboard holds
 // behind a line of stars; without one it starts a new document.

@@ -9,6 +9,7 @@
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "store/article_store.h"
+#include "text/colours.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ void Resize(LPARAM size) {
 }
 
 INT_PTR EraseBackground(HDC dc) {
-  FillRect(dc, &IndexArea, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  FillPage(dc, IndexArea.left, IndexArea.top, IndexArea.right - IndexArea.left,
+           IndexArea.bottom - IndexArea.top);
   InvalidateRect(IndexDialog, &IndexArea, FALSE);
   return 1;
 }

@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "index/index_view.h"
 #include "platform/gdi.h"
+#include "text/colours.h"
 #include "text/view.h"
 
 namespace {
@@ -63,9 +64,11 @@ void PaintIndex(IndexView* view, PaintErase erase) {
   // The slot at RowCount is the all-zero one, so the first row is always there.
   int style = view->Rows[walk.Row].Style;
   const COLORREF colour = GetTextColor(view->DC);
+  // Rows drawn opaque take the page's colour behind them.
+  const COLORREF back = SetBkColor(view->DC, CurrentColours().Page);
   const HFONT kept = SelectStyleFont(view, style | kWithColour);
   if (erase == PaintErase::Erase)
-    FillStock(view->DC, view->Left, view->Top, view->Width, view->Height, WHITE_BRUSH);
+    FillPage(view->DC, view->Left, view->Top, view->Width, view->Height);
 
   WORD iconId = 0;
   for (; PageRowFits(*view, walk); PassPageRow(*view, walk)) {
@@ -85,6 +88,7 @@ void PaintIndex(IndexView* view, PaintErase erase) {
   }
   if (kept != nullptr) SelectObject(view->DC, kept);
   SetTextColor(view->DC, colour);
+  SetBkColor(view->DC, back);
 }
 
 void DrawRowIcon(IndexView* view, const IndexRow& row, int y) {
@@ -94,8 +98,11 @@ void DrawRowIcon(IndexView* view, const IndexRow& row, int y) {
   if (memory == nullptr) return;
   HGDIOBJ old = SelectObject(memory, bitmap);
   const int offset = (row.Height - kIconSize) / 2;
+  // A one-bit icon takes the text colour for its ink and the page for the rest.
+  const COLORREF back = SetBkColor(view->DC, CurrentColours().Page);
   StretchBlt(view->DC, row.X + row.Width + kIconGap, y + (offset > 0 ? offset : 0), kIconSize,
              kIconSize, memory, 0, 0, kIconSize, kIconSize, SRCCOPY);
+  SetBkColor(view->DC, back);
   SelectObject(memory, old);
   DeleteDC(memory);
 }

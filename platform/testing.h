@@ -27,7 +27,7 @@ void TestTypeText(HWND window, const std::u16string& text);
 // or dialog blocks does not get it.
 void TestClick(HWND window, int x, int y);
 // Turns the mouse wheel over the client area; positive notches scroll up.
-void TestTurnWheel(HWND window, int notches);
+void TestTurnWheel(HWND window, int notches, KeyModifiers modifiers = KeyModifiers::None);
 
 enum class ScrollGesture { ArrowDown, ArrowUp, TroughBelow, TroughAbove, ToTop, ToBottom };
 // An action on the window's vertical scroll bar.

@@ -33,6 +33,10 @@ inline constexpr UINT WM_SYSKEYDOWN = 0x0104;  // a key pressed with Alt held
 inline constexpr UINT WM_COMMAND = 0x0111;  // wParam: id, source (0 menu, 1 accelerator)
 inline constexpr UINT WM_VSCROLL = 0x0115;  // wParam: SB_* code, thumb position
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;  // lParam: client x, y
+// Sent only for the wheel turned with Ctrl held (without Ctrl the wheel
+// scrolls through the scroll bar): wParam's high word the signed turn in
+// 120ths of a notch (positive: away from the user), low word MK_CONTROL.
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_USER = 0x0400;
 
 // Key message lParam: repeat count in bits 0-15, bit 29 Alt held, bit 30
@@ -51,6 +55,8 @@ inline constexpr WPARAM SIZE_MINIMIZED = 1;
 inline constexpr WPARAM SIZE_MAXIMIZED = 2;
 
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
+inline constexpr WPARAM MK_CONTROL = 0x0008;
+inline constexpr int WHEEL_DELTA = 120;
 
 // Virtual keys. Letters and digits are their upper-case ASCII codes.
 inline constexpr WPARAM VK_BACK = 0x08;
@@ -68,6 +74,8 @@ inline constexpr WPARAM VK_RIGHT = 0x27;
 inline constexpr WPARAM VK_DOWN = 0x28;
 inline constexpr WPARAM VK_INSERT = 0x2D;
 inline constexpr WPARAM VK_DELETE = 0x2E;
+inline constexpr WPARAM VK_OEM_PLUS = 0xBB;   // + or =, the keypad's + too
+inline constexpr WPARAM VK_OEM_MINUS = 0xBD;  // - or _, the keypad's - too
 inline constexpr WPARAM VK_F1 = 0x70;  // never a WM_KEYDOWN: F1 arrives as WM_HELP
 inline constexpr WPARAM VK_F2 = 0x71;
 inline constexpr WPARAM VK_F3 = 0x72;

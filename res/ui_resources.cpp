@@ -21,9 +21,12 @@ constexpr MENUTEMPLATEITEM kMainMenu[] = {
     {MF_SEPARATOR, 0, nullptr},
     {MF_STRING, 40006, u"F&ont\bCtrl+F"},
     {MF_STRING, 122, u"Re&verse"},
+    {MF_STRING, 40010, u"Hide Vowel &Points\bCtrl+H"},
+    {MF_STRING, 40012, u"&Night Colours\bCtrl+I"},
     {MF_SEPARATOR, 0, nullptr},
     {MF_STRING, 40007, u"&Copy\bCtrl+C"},
     {MF_STRING, 40009, u"&Append to ClipBoard\bCtrl+E"},
+    {MF_STRING, 40011, u"Copy &Without Points\bCtrl+Shift+C"},
     {MF_STRING | MF_END, 40005, u"E&xit\bCtrl+Q"},
     {MF_POPUP | MF_END, 0, u"&Go"},
     {MF_STRING, 119, u"&Index\bCtrl+D"},
@@ -53,6 +56,15 @@ constexpr ACCEL kShortcuts[] = {
     {FVIRTKEY | FCONTROL, 'C', 40007}, {FVIRTKEY | FCONTROL, 'E', 40009},
     {FVIRTKEY | FCONTROL, 'Q', 40005}, {FVIRTKEY | FALT, VK_F3, 116},
     {FVIRTKEY, VK_F3, 117},
+    // Beyond the handheld: points, night colours and the zoom keys (plus
+    // with or without Shift, as keyboards place it).
+    {FVIRTKEY | FCONTROL, 'H', 40010},
+    {FVIRTKEY | FCONTROL | FSHIFT, 'C', 40011},
+    {FVIRTKEY | FCONTROL, 'I', 40012},
+    {FVIRTKEY | FCONTROL, VK_OEM_PLUS, 40013},
+    {FVIRTKEY | FCONTROL | FSHIFT, VK_OEM_PLUS, 40013},
+    {FVIRTKEY | FCONTROL, VK_OEM_MINUS, 40014},
+    {FVIRTKEY | FCONTROL, '0', 40015},
 };
 
 WORD TypeId(LPCWSTR type) { return static_cast<WORD>(reinterpret_cast<std::uintptr_t>(type)); }

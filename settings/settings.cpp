@@ -28,6 +28,13 @@ void ReadFontName() {
   std::free(name);
 }
 
+// An option beyond the handheld's is written when it is on, or when the
+// file holds it on (to turn it off there); a reader who never used it finds
+// the file as before.
+void WriteOption(LPCWSTR name, std::int32_t value) {
+  if (value != 0 || ReadDword(name, 0) != 0) WriteDword(name, value != 0 ? 1 : 0);
+}
+
 HBITMAP LoadProgramBitmap(WORD id) { return LoadBitmapW(AppState.Instance, MAKEINTRESOURCEW(id)); }
 
 void ReleaseBitmap(HBITMAP& bitmap) {
@@ -47,6 +54,8 @@ void LoadSettings() {
   AppState.LastPosition = LOWORD(ReadDword(u"LastPosition", 0));
   AppState.Flags = ReadDword(u"Flags", kDefaultFlags);
   AppState.Lesson = LOWORD(ReadDword(u"Lesson", 0));
+  AppState.HidePoints = ReadDword(u"HidePoints", 0) != 0 ? 1 : 0;
+  AppState.NightColours = ReadDword(u"NightColours", 0) != 0 ? 1 : 0;
   AppState.PlusBitmap = LoadProgramBitmap(201);
   AppState.MinusBitmap = LoadProgramBitmap(202);
   AppState.DocumentBitmap = LoadProgramBitmap(203);
@@ -70,6 +79,8 @@ void SaveSettingsAndQuit() {
   if (AppState.View != nullptr) WriteDword(u"LastPosition", AppState.View->TopLine);
   WriteDword(u"Flags", AppState.Flags);
   if (AppState.Lesson != 0) WriteDword(u"Lesson", AppState.Lesson);
+  WriteOption(u"HidePoints", AppState.HidePoints);
+  WriteOption(u"NightColours", AppState.NightColours);
   FreeView(AppState.View, FreeRecord::Release);
   AppState.View = nullptr;
   SaveBookmarks();

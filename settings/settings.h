@@ -10,14 +10,17 @@ inline constexpr std::int32_t kDefaultFontAsciiBase = 1488;
 
 // Writes "Program Path" (the program's own file) and reads the font, the
 // search string, the position, the Flags, the current Article, bitmaps
-// 201-203 and the bookmark list into AppState; what is missing or unreadable
+// 201-203, the bookmark list and the options HidePoints and NightColours
+// into AppState; what is missing or unreadable
 // gives its default.
 void LoadSettings();
 
 // Releases the bitmaps and stores the settings: the search string, the face
 // name, the font size and addressing base when they are not empty or 0, the
 // view's TopLine as "LastPosition" when there is a view, the Flags always,
-// the current Article when it is not 0, the bookmark list always. Then frees
+// the current Article when it is not 0, the bookmark list always, and
+// "HidePoints" and "NightColours" (1 or 0) when on or when the file holds
+// them on. Then frees
 // the view and the list and posts the quit message (code 0). It removes
 // itself as the out-of-memory save, so a later failure saves nothing more.
 void SaveSettingsAndQuit();

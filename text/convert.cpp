@@ -13,10 +13,23 @@ namespace {
 
 bool UnicodeFont() { return AppState.Font.FontAsciiBase == kUnicodeBase; }
 
+// The way text code becomes code points.
+enum class Column { Unicode, Letters, SingleByte };
+
+Column ActiveColumn() {
+  if (!UnicodeFont()) return Column::SingleByte;
+  return LettersOnly() ? Column::Letters : Column::Unicode;
+}
+
 // The number of code points one byte of text code converts to.
-int CodePointsOf(BYTE b, bool unicode) {
+int CodePointsOf(BYTE b, Column column) {
   if (!textcode::HasTableEntry(b)) return 1;
-  if (unicode) return textcode::kUnicodeColumn[b - textcode::kFirstTableCode].second != 0 ? 2 : 1;
+  switch (column) {
+    case Column::Unicode:
+      return textcode::kUnicodeColumn[b - textcode::kFirstTableCode].second != 0 ? 2 : 1;
+    case Column::Letters: return PlainCodePoint(b) != 0 ? 1 : 0;
+    case Column::SingleByte: break;
+  }
   return textcode::kSingleByteColumn[b - textcode::kFirstTableCode] != 0 ? 1 : 0;
 }
 
@@ -52,26 +65,41 @@ bool MeasuredByTable(BYTE b) { return (b >= 16 && b <= 20) || (b >= 32 && b <= 1
 
 }  // namespace
 
+bool LettersOnly() { return AppState.HidePoints != 0 && UnicodeFont(); }
+
+WCHAR PlainCodePoint(BYTE b) {
+  if (!textcode::HasTableEntry(b)) return b;
+  // The single-byte column already holds each code's plain letter (at
+  // 0xE0 + n for the letter 97 + n) or 0 for a point.
+  constexpr BYTE kSingleByteAlef = 0xE0;
+  const BYTE single = textcode::kSingleByteColumn[b - textcode::kFirstTableCode];
+  if (single < kSingleByteAlef) return single;
+  return static_cast<WCHAR>(textcode::kUnicodeColumn[textcode::kAlef - textcode::kFirstTableCode].first +
+                            (single - kSingleByteAlef));
+}
+
 WCHAR* TextToFont(const BYTE* text, int n, ConvBufferRecord* buffer, int* extra) {
   if (extra != nullptr) *extra = 0;
   if (n < 0 || text == nullptr) n = 0;
   WCHAR* out = OutputFor(buffer, n);
   if (out == nullptr) return nullptr;
 
-  const bool unicode = UnicodeFont();
+  const Column column = ActiveColumn();
   int written = 0;
   for (int i = 0; i < n && text[i] != 0; ++i) {
     const BYTE b = text[i];
     if (!textcode::HasTableEntry(b)) {
       out[written++] = b;
-    } else if (unicode) {
+    } else if (column == Column::Letters) {
+      if (const WCHAR letter = PlainCodePoint(b)) out[written++] = letter;
+    } else if (column == Column::Unicode) {
       const textcode::UnicodePair pair = textcode::kUnicodeColumn[b - textcode::kFirstTableCode];
       out[written++] = pair.first;
       if (pair.second != 0) out[written++] = pair.second;
     } else if (const BYTE single = textcode::kSingleByteColumn[b - textcode::kFirstTableCode]) {
       out[written++] = single;
     }
-    if (extra != nullptr) *extra += CodePointsOf(b, unicode) - 1;
+    if (extra != nullptr) *extra += CodePointsOf(b, column) - 1;
   }
   out[written] = 0;
 
@@ -119,10 +147,10 @@ RunFit MeasureRun(HDC dc, const BYTE* text, int maxWidth, int count) {
 
   // Back from code points to text bytes: a byte fits when all its code
   // points do; bytes that convert to nothing follow the byte before them.
-  const bool unicode = UnicodeFont();
+  const Column column = ActiveColumn();
   RunFit fit{extent.cx, 0};
   for (int points = 0; fit.Count < count && text[fit.Count] != 0; ++fit.Count) {
-    points += CodePointsOf(text[fit.Count], unicode);
+    points += CodePointsOf(text[fit.Count], column);
     if (points > fitted) break;
   }
   return fit;

@@ -22,11 +22,21 @@ struct ConvBufferRecord {
 };
 extern ConvBufferRecord ConvBuffer;
 
+// Whether converted and drawn text shows letters only: the Hide Vowel
+// Points option (AppState.HidePoints) with a Unicode font. Single-byte fonts
+// show letters only anyway.
+bool LettersOnly();
+
+// The code point code b is shown as in a Unicode font while points are
+// hidden: a marked letter or pair code gives its plain letter, a vowel
+// point 0 (nothing), every other code what the Unicode column gives.
+WCHAR PlainCodePoint(BYTE b);
+
 // Converts at most n bytes of text (stopping early at a zero byte) by the
-// column AppState.Font.FontAsciiBase selects (1488: Unicode; any other
-// value: single-byte), terminates the result with 0 and reverses it with
-// mirrored brackets when the Reverse option (AppState.Flags bit 0x800) is on
-// and the base is not 97. With a buffer the result lives in it until the
+// column AppState.Font.FontAsciiBase selects (1488: Unicode, or its plain
+// letters while LettersOnly; any other value: single-byte), terminates the
+// result with 0 and reverses it with mirrored brackets when the Reverse
+// option (AppState.Flags bit 0x800) is on and the base is not 97. With a buffer the result lives in it until the
 // next conversion through it; without, the caller frees the result with
 // free(). *extra (when given) receives code points written minus bytes read.
 // Returns none when memory runs out.

@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "platform/gdi.h"
+#include "text/colours.h"
 #include "text/convert.h"
 #include "text/layout.h"
 #include "text/text_code.h"
@@ -70,10 +71,17 @@ const BYTE* AfterFirstWord(const BYTE* text) {
 bool RightToLeft(const LineEntry& line) { return (line.Attr & kAttrRightToLeft) != 0; }
 
 void DrawRule(TextView* view, const LineEntry& line, int y) {
-  HGDIOBJ oldBrush = SelectObject(view->DC, GetStockObject(BLACK_BRUSH));
+  const COLORREF colour = CurrentColours().Body;
+  HPEN pen = CreatePen(PS_SOLID, 0, colour);
+  HBRUSH brush = CreateSolidBrush(colour);
+  HGDIOBJ oldPen = SelectObject(view->DC, pen);
+  HGDIOBJ oldBrush = SelectObject(view->DC, brush);
   const int middle = y + line.Height / 2;
   Rectangle(view->DC, line.X, middle, line.X + line.Width, middle + 1);
   SelectObject(view->DC, oldBrush);
+  SelectObject(view->DC, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
 }
 
 void DrawLine(TextView* view, const LineEntry& line, int y) {
@@ -98,7 +106,7 @@ void HighlightLine(TextView* view, const LineEntry& line, int y) {
     const RunFit fit = FitByWidths(view->CharWidths, word.bytes, line.HangWidth, word.n);
     DrawColouredRun(view->DC, word.bytes, fit.Count,
                     line.X + line.Width + line.HangWidth - fit.Width, y, fit.Width, line.Height,
-                    kBlue, kYellow);
+                    CurrentColours().HitText, CurrentColours().HitBack);
   } else if (line.HangWidth != 0) {
     HighlightRun(view, body, FirstWordLength(body), line.X - line.HangWidth, y, line);
     body = AfterFirstWord(body);
@@ -112,7 +120,8 @@ bool TouchesHit(const TextView* view, const LineEntry& line) {
 }
 
 // The code points drawn for one byte, in drawing order: a holam that comes
-// with its lamed is drawn after the letter.
+// with its lamed is drawn after the letter. While points are hidden, the
+// plain letter alone.
 struct DrawnPoints {
   WCHAR first;
   WCHAR second;  // 0: none
@@ -120,6 +129,7 @@ struct DrawnPoints {
 
 DrawnPoints PointsToDraw(BYTE b) {
   if (!textcode::HasTableEntry(b)) return {static_cast<WCHAR>(b), 0};
+  if (LettersOnly()) return {PlainCodePoint(b), 0};
   const textcode::UnicodePair pair = textcode::kUnicodeColumn[b - textcode::kFirstTableCode];
   if (pair.second != 0 && pair.first == textcode::kHolamCodePoint)
     return {pair.second, pair.first};
@@ -182,10 +192,12 @@ int PaintView(TextView* view, PaintErase erase) {
   PageStart page = FindPageStart(view);
   int style = FirstStyle(*page.line);
   const COLORREF colour = GetTextColor(view->DC);
+  // Runs drawn opaque take the page's colour behind them.
+  const COLORREF back = SetBkColor(view->DC, CurrentColours().Page);
   StylePass pass{view, nullptr};
   SelectPassStyle(pass, style + kWithColour);
   if (erase == PaintErase::Erase)
-    FillStock(view->DC, view->Left, view->Top, view->Width, view->Height, WHITE_BRUSH);
+    FillPage(view->DC, view->Left, view->Top, view->Width, view->Height);
 
   for (const LineEntry* line = page.line; line->Attr != 0; ++line) {
     if (page.room < line->Height) break;
@@ -204,6 +216,7 @@ int PaintView(TextView* view, PaintErase erase) {
   }
   EndStylePass(pass);
   SetTextColor(view->DC, colour);
+  SetBkColor(view->DC, back);
   if (view->HitStart != 0 || view->HitEnd != 0) return PaintHit(view);
   return 0;
 }
@@ -243,9 +256,10 @@ void HighlightRun(TextView* view, const BYTE* run, int n, int x, int y, const Li
   n = std::min(n, view->HitEnd - position);
   if (n < 1) return;
   const int width = FitByWidths(view->CharWidths, run, kUnlimitedWidth, n).Width;
-  FillSolid(view->DC, RECT{x, y - 1, x + width, y + line.Height + 1}, kYellow);
-  const COLORREF oldText = SetTextColor(view->DC, kBlue);
-  const COLORREF oldBack = SetBkColor(view->DC, kYellow);
+  const PageColours& colours = CurrentColours();
+  FillSolid(view->DC, RECT{x, y - 1, x + width, y + line.Height + 1}, colours.HitBack);
+  const COLORREF oldText = SetTextColor(view->DC, colours.HitText);
+  const COLORREF oldBack = SetBkColor(view->DC, colours.HitBack);
   DrawRun(view, run, n, x, y, width, line.Height);
   SetTextColor(view->DC, oldText);
   SetBkColor(view->DC, oldBack);
@@ -273,14 +287,15 @@ void ShowArticleBanner(TextView* view) {
   RECT box{left, view->Top + view->Height - lineHeight * lines - 12, left + boxWidth,
            view->Top + view->Height - 2};
   DrawFrame(view->DC, box);
-  FillSolid(view->DC, box, kYellow);
+  const PageColours& colours = CurrentColours();
+  FillSolid(view->DC, box, colours.BannerBack);
 
   const int innerWidth = box.right - box.left;
   int top = box.top;
   for (const auto& [text, fit] : {std::pair{texts.title, title}, std::pair{texts.subtitle, subtitle}}) {
     if (text == nullptr) continue;
     DrawColouredRun(view->DC, text, fit.Count, box.left + (innerWidth - fit.Width) / 2, top, fit.Width,
-                    lineHeight, kRed, kYellow);
+                    lineHeight, colours.BannerText, colours.BannerBack);
     top += lineHeight;
   }
   EndStylePass(pass);
@@ -299,8 +314,10 @@ void DrawRunUnicode(TextView* view, const BYTE* bytes, int n, const RECT& rect) 
   int left = rect.left;
   int right = rect.right;
   int previousWidth = 0;
+  const bool lettersOnly = LettersOnly();
   for (int j = n - 1; j >= 0; --j) {
     const BYTE b = bytes[j];
+    if (lettersOnly && textcode::IsVowelPoint(b)) continue;
     // A vowel point is stored before its letter, so it is met right after
     // the letter and takes the letter's cell; holam sits at its left edge.
     if (b == textcode::kHolam) {

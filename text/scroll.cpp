@@ -51,3 +51,12 @@ int ScrollToOffset(TextView* view, int offset) {
   }
   return 0;
 }
+
+int TopLineOffset(const TextView* view) {
+  if (view == nullptr || view->Lines == nullptr || view->Lines[0].Attr == 0) return -1;
+  // The page's first line, as the paint finds it.
+  int count = 0;
+  const LineEntry* line = view->Lines;
+  while (count < view->TopLine && line[1].Attr != 0) count += DisplayLines(*line++);
+  return line->Offset + (line->Count > 1 ? 1 : 0);
+}

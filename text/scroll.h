@@ -28,3 +28,8 @@ int ScrollView(TextView* view, int delta, ScrollPaint paint, ScrollClamp clamp);
 // (the position right after a body included), or to MaxTopLine when that is
 // smaller, and returns 1; 0 when no line holds it (TopLine unchanged).
 int ScrollToOffset(TextView* view, int offset);
+
+// A text position inside the body of the first line of the page (its first
+// stored byte's successor, so that a neighbour's end never claims it), for
+// ScrollToOffset after the lines were made again; -1 without lines.
+int TopLineOffset(const TextView* view);

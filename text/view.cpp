@@ -6,9 +6,11 @@
 #include <iterator>
 
 #include "platform/gdi.h"
+#include "text/colours.h"
 #include "text/convert.h"
 #include "text/layout.h"
 #include "text/paint.h"
+#include "text/scroll.h"
 #include "text/text_code.h"
 
 namespace {
@@ -32,11 +34,13 @@ bool Unmeasured(const FontEntry* entry) {
 }
 
 // The code point whose extent is the advance of text code c: the letter of a
-// pair code, nothing (0) for a point dropped by a single-byte font.
+// pair code, nothing (0) for a point that is not drawn; the plain letter of
+// a marked letter while points are hidden.
 WCHAR MeasuredCodePoint(int c) {
   if (!textcode::HasTableEntry(static_cast<BYTE>(c))) return static_cast<WCHAR>(c);
   const int index = c - textcode::kFirstTableCode;
   if (AppState.Font.FontAsciiBase != kUnicodeBase) return textcode::kSingleByteColumn[index];
+  if (LettersOnly()) return PlainCodePoint(static_cast<BYTE>(c));
   const textcode::UnicodePair pair = textcode::kUnicodeColumn[index];
   return pair.second != 0 ? pair.second : pair.first;
 }
@@ -65,6 +69,14 @@ void ReleaseFontHandles(TextView* view) {
   }
 }
 
+void RemakeFonts(TextView* view, const FontChoice& fontChoice) {
+  view->Font = fontChoice;
+  for (FontEntry* entry = view->FontList; entry != nullptr; entry = entry->Next) {
+    if (entry->Handle != nullptr) DeleteObject(entry->Handle);
+    MakeFont(view, entry);
+  }
+}
+
 }  // namespace
 
 LOGFONTW StyleFontDescription(const FontChoice& choice, int key) {
@@ -78,7 +90,7 @@ LOGFONTW StyleFontDescription(const FontChoice& choice, int key) {
 
 COLORREF StyleColour(int key) {
   const int heading = kStyleLarger | kStyleBold;
-  return (key & heading) == heading ? kBlue : kBlack;
+  return (key & heading) == heading ? CurrentColours().Title : CurrentColours().Body;
 }
 
 TextView* CreateView(HDC dc, const RECT* rect, const FontChoice* fontChoice, int capacity) {
@@ -118,12 +130,17 @@ int SetViewFont(TextView* view, const FontChoice* fontChoice) {
     ReleaseFontHandles(view);
     return 0;
   }
-  view->Font = *fontChoice;
-  for (FontEntry* entry = view->FontList; entry != nullptr; entry = entry->Next) {
-    if (entry->Handle != nullptr) DeleteObject(entry->Handle);
-    MakeFont(view, entry);
-  }
+  RemakeFonts(view, *fontChoice);
   if (LayoutArticle(view, view->Text, LayoutMode::Keep) != kLaidOut) return 1;
+  return PaintView(view, PaintErase::Erase);
+}
+
+int RefontViewKeepingTop(TextView* view, const FontChoice* fontChoice) {
+  if (view == nullptr || fontChoice == nullptr) return -1;
+  const int top = TopLineOffset(view);
+  RemakeFonts(view, *fontChoice);
+  if (LayoutArticle(view, view->Text, LayoutMode::Keep) != kLaidOut) return 1;
+  if (top >= 0) ScrollToOffset(view, top);
   return PaintView(view, PaintErase::Erase);
 }
 

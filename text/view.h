@@ -74,6 +74,12 @@ int ResizeView(TextView* view, int width, int height);
 // paint's result. With no choice it only releases every font handle (0).
 int SetViewFont(TextView* view, const FontChoice* fontChoice);
 
+// Takes a new font choice (or the same one, after what the widths measure
+// changed): remakes every font, lays out again, brings the text that was at
+// the top of the page back there and repaints with erasing. -1 without a
+// view or choice, 1 when the layout failed, else the paint's result.
+int RefontViewKeepingTop(TextView* view, const FontChoice* fontChoice);
+
 enum class FreeRecord { Keep, Release };
 // Releases the Text, the line table and the fonts; the record too on
 // FreeRecord::Release.

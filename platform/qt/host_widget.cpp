@@ -129,6 +129,10 @@ WPARAM VirtualKeyOf(int qtKey) {
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Insert: return VK_INSERT;
     case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return VK_OEM_PLUS;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return VK_OEM_MINUS;
     default: return 0;
   }
 }
@@ -240,9 +244,15 @@ bool HostWidget::event(QEvent* event) {
       }
       break;
     case QEvent::Wheel: {
+      const auto* wheel = static_cast<QWheelEvent*>(event);
+      if (wheel->modifiers() & Qt::ControlModifier) {
+        const auto turn = static_cast<WORD>(static_cast<std::int16_t>(wheel->angleDelta().y()));
+        if (turn != 0) PostMessageW(handle_, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, turn), 0);
+        return true;
+      }
       // The wheel scrolls by lines through the scroll bar, when there is one.
       if (scrollBar_ == nullptr || scrollBar_->isHidden()) return true;
-      wheelRemainder_ += static_cast<QWheelEvent*>(event)->angleDelta().y();
+      wheelRemainder_ += wheel->angleDelta().y();
       const int notches = wheelRemainder_ / 120;
       wheelRemainder_ -= notches * 120;
       for (int i = 0; i < std::abs(notches) * kLinesPerNotch; ++i)

@@ -134,12 +134,12 @@ void TestClick(HWND window, int x, int y) {
   if (target != nullptr) ClickThroughDesktop(target, QPoint(x, y));
 }
 
-void TestTurnWheel(HWND window, int notches) {
+void TestTurnWheel(HWND window, int notches, KeyModifiers modifiers) {
   QWidget* client = ClientOf(window);
   if (client == nullptr) return;
   const QPointF centre(client->width() / 2.0, client->height() / 2.0);
   QWheelEvent wheel(centre, client->mapToGlobal(centre), QPoint(), QPoint(0, notches * 120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    Qt::NoButton, QtModifiers(modifiers), Qt::NoScrollPhase, false);
   QApplication::sendEvent(client, &wheel);
 }
 

@@ -60,14 +60,14 @@ class X11Clipboard : public testing::Test {
 // One paragraph, stored in display order: bet-dagesh with qamats, " .", alef.
 BYTE paragraph[] = {0xB1, 0x40, 22, 69, ' ', '.', 97, 0, 0, 0, 0};
 
-TEST_F(X11Clipboard, OtherProgramsReadTheRtfDocument) {
+TEST_F(X11Clipboard, OtherProgramsReadTheRtfDocumentAndTheText) {
   AppState.Font.FontAsciiBase = kUnicodeBase;
   TextView view{};
   view.Text = paragraph;
   CopyArticle(&view, CopyMode::Replace);
   EXPECT_EQ(Xclip("text/rtf"),
             kHeader + "\\u1488. \\u1489\\u1468\\u1464\\par\\par\r\n\\par\\par\r\n}\r\n");
-  EXPECT_EQ(Xclip("TARGETS").find("UTF8_STRING"), std::string::npos) << "RTF only";
+  EXPECT_EQ(Xclip("UTF8_STRING"), "\xD7\x90. \xD7\x91\xD6\xBC\xD6\xB8\n\n") << "the same in UTF-8";
 }
 
 TEST_F(X11Clipboard, OtherProgramsReadTheTextOfASingleByteFont) {

@@ -215,15 +215,66 @@ TEST_F(CopyArticleTest, SingleByteFontsCopyTextAsThePageShowsIt) {
   }
 }
 
-TEST_F(CopyArticleTest, UnicodeFontsCopyRtfInReadingOrder) {
+// What other programs paste from the wide text: forms split, LF line ends.
+std::u16string Portable(const std::u16string& text) {
+  WCHAR* portable = PortableText(text.c_str());
+  std::u16string result(portable);
+  std::free(portable);
+  return result;
+}
+
+bool HoldsPointsOrForms(const std::u16string& text) {
+  for (char16_t c : text)
+    if ((c >= 0x0591 && c <= 0x05C7) || (c >= 0xFB1D && c <= 0xFB4F)) return true;
+  return false;
+}
+
+TEST_F(CopyArticleTest, UnicodeFontsCopyRtfAndTextInReadingOrder) {
   for (const bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "Reverse" : "stored order");
     AppState.Font.FontAsciiBase = kUnicodeBase;
     AppState.Flags = reverse ? kReverseFlag : 0;
+    AppState.HidePoints = reverse ? 1 : 0;  // the page's choice does not matter
     CopyArticle(&view, CopyMode::Replace);
-    EXPECT_EQ(ClipboardRtf(), RtfDocument(kUnicodeReversed)) << (reverse ? "Reverse" : "");
-    EXPECT_EQ(ClipboardText(), u"<none>");
+    EXPECT_EQ(ClipboardRtf(), RtfDocument(kUnicodeReversed));
+    const std::u16string text = ClipboardText();
+    EXPECT_EQ(Printable(text), Printable(Portable(Expected(u"\u05E0\u05B4\u05D9\u05E1\u05B8\u05DF",
+                                                           u"\u05D0. \u05D1\u05BC\u05B8",
+                                                           u"\u05D1)\u05DA\u05B8"))));
+    EXPECT_EQ(text.find(u'\r'), std::u16string::npos);
+    EXPECT_EQ(ClipboardRtf(), RtfDocument(text)) << "the RTF and the text say the same";
     EXPECT_EQ(AppState.Flags, reverse ? kReverseFlag : 0u);
+    EXPECT_EQ(AppState.HidePoints, reverse ? 1 : 0);
   }
+}
+
+TEST_F(CopyArticleTest, AppendGrowsTheRtfAndTheText) {
+  AppState.Font.FontAsciiBase = kUnicodeBase;
+  CopyArticle(&view, CopyMode::Replace);
+  const std::u16string once = ClipboardText();
+  const std::string rtf = ClipboardRtf();
+  CopyArticle(&view, CopyMode::Append);
+  EXPECT_EQ(ClipboardText(), once + once);
+  EXPECT_GT(ClipboardRtf().size(), rtf.size() + 100);
+  EXPECT_EQ(ClipboardRtf().compare(0, rtf.size() - 3, rtf, 0, rtf.size() - 3), 0) << "continues the document";
+}
+
+TEST_F(CopyArticleTest, CopyWithoutPointsHoldsTheLettersOnly) {
+  AppState.Font.FontAsciiBase = kUnicodeBase;
+  CopyArticle(&view, CopyMode::Replace, CopyPoints::Drop);
+  const std::u16string letters = Expected(u"\u05E0\u05D9\u05E1\u05DF", u"\u05D0. \u05D1", u"\u05D1)\u05DA");
+  EXPECT_EQ(Printable(ClipboardText()), Printable(Portable(letters)));
+  EXPECT_FALSE(HoldsPointsOrForms(ClipboardText()));
+  EXPECT_EQ(ClipboardRtf(), RtfDocument(letters));
+  EXPECT_EQ(AppState.HidePoints, 0);
+
+  CopyArticle(&view, CopyMode::Replace);
+  EXPECT_TRUE(HoldsPointsOrForms(ClipboardText())) << "Copy keeps the points again";
+  EXPECT_EQ(ClipboardRtf(), RtfDocument(kUnicodeReversed));
+
+  AppState.Font.FontAsciiBase = kSingleByteBase;
+  CopyArticle(&view, CopyMode::Replace, CopyPoints::Drop);
+  EXPECT_EQ(ClipboardText(), kSingleByteStored) << "single-byte fonts have no points to drop";
 }
 
 TEST_F(CopyArticleTest, AppendKeepsWhatTheClipboardHeld) {

@@ -31,9 +31,12 @@ const char16_t kFileMenu[] =
     u"  -\n"
     u"  F&ont\tCtrl+F\n"
     u"  Re&verse\n"
+    u"  Hide Vowel &Points\tCtrl+H\n"
+    u"  &Night Colours\tCtrl+I\n"
     u"  -\n"
     u"  &Copy\tCtrl+C\n"
     u"  &Append to ClipBoard\tCtrl+E\n"
+    u"  Copy &Without Points\tCtrl+Shift+C\n"
     u"  E&xit\tCtrl+Q\n";
 const char16_t kGoMenu[] =
     u"&Go\n"

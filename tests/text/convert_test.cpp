@@ -66,6 +66,30 @@ TEST(TextToFont, SingleByteColumn) {
   for (const ConversionCase& c : cases) CheckConversion(c);
 }
 
+// With points hidden a Unicode font gets the plain letters; single-byte
+// fonts convert as they always do.
+TEST(TextToFont, PointsHidden) {
+  const ConversionCase cases[] = {
+      {"unicode letters stay", 1488, false, {97, 109, 123}, -1, u"\u05D0\u05DC\u05EA", 0},
+      {"unicode marked letters give their letter", 1488, false, {65, 66, 69, 72, 20, 88}, -1,
+       u"\u05E9\u05E9\u05D1\u05D4\u05E8\u05D5", 0},
+      {"unicode pair codes give their letter", 1488, false, {16, 17, 89, 90}, -1,
+       u"\u05DA\u05DA\u05DC\u05DC", 0},
+      {"unicode points give nothing", 1488, false, {21, 22, 27, 31}, -1, u"", -4},
+      {"unicode punctuation stays", 1488, false, {'1', '.', ' ', '-', '(', 200}, -1, u"1. -(\u00C8", 0},
+      {"unicode reversed letters", 1488, true, {40, 69, 22, 98}, -1, u"\u05D1\u05D1)", -1},
+      {"single-byte letters", 224, false, {97, 123}, -1, u"\u00E0\u00FA", 0},
+      {"single-byte marked letters", 224, false, {65, 20, 88}, -1, u"\u00F9\u00F8\u00E5", 0},
+      {"single-byte pair codes", 224, false, {16, 89}, -1, u"\u00EA\u00EC", 0},
+      {"single-byte points", 224, false, {21, 31}, -1, u"", -2},
+      {"single-byte punctuation", 224, false, {'1', '.'}, -1, u"1.", 0},
+      {"base 97 marked letter and point", 97, false, {69, 22, 98, '.'}, -1, u"\u00E1\u00E1.", -1},
+  };
+  AppState.HidePoints = 1;
+  for (const ConversionCase& c : cases) CheckConversion(c);
+  AppState.HidePoints = 0;
+}
+
 TEST(TextToFont, Reverse) {
   const ConversionCase cases[] = {
       {"unicode reversed, bracket exchanged", 1488, true, {40, 97, 98}, -1, u"\u05D1\u05D0)", 0},

@@ -6,6 +6,7 @@
 
 #include "text/convert.h"
 #include "text/layout.h"
+#include "text/scroll.h"
 #include "tests/text/view_fixture.h"
 
 namespace {
@@ -154,6 +155,40 @@ TEST_F(ViewTest, NewFontChoiceRemeasures) {
   EXPECT_NE(view->FontList->Handle, nullptr);
   EXPECT_EQ(view->FontList->Next, nullptr);
   EXPECT_EQ(SetViewFont(nullptr, &larger), -1);
+}
+
+// The line of the page's top and whether its body holds text position p.
+bool TopLineHolds(const TextView* view, int p) {
+  int count = 0;
+  const LineEntry* line = view->Lines;
+  while (count < view->TopLine && line[1].Attr != 0) count += DisplayLines(*line++);
+  return line->Offset <= p && p <= line->Offset + line->Count;
+}
+
+TEST_F(ViewTest, HiddenPointsMeasureLettersAndKeepTheTop) {
+  MakeView(16);
+  fixture::Article article;
+  for (int i = 0; i < 12; ++i)
+    article.Record(fixture::kParagraph, 0, "Ea\x16 b\x17" "cS Id\x18" "e A\x10 YHf g\x15W Ua\x1b" "b cde Ef");
+  ASSERT_EQ(LayoutArticle(view, article.Copy(), LayoutMode::Replace), kLaidOut);
+  ASSERT_GT(view->MaxTopLine, 9);
+  view->TopLine = 9;
+  const int top = TopLineOffset(view);
+  ASSERT_TRUE(TopLineHolds(view, top));
+
+  AppState.HidePoints = 1;
+  ASSERT_EQ(RefontViewKeepingTop(view, &AppState.Font), 0);
+  EXPECT_TRUE(TopLineHolds(view, top)) << "TopLine " << view->TopLine;
+  HFONT old = SelectStyle(view, 0x11);
+  EXPECT_EQ(view->CharWidths[69 - 16], Extent(0x05D1)) << "bet with dagesh measures as bet";
+  EXPECT_EQ(view->CharWidths[16 - 16], Extent(0x05DA)) << "a kaf pair measures as final kaf";
+  EXPECT_EQ(view->CharWidths[89 - 16], Extent(0x05DC)) << "a lamed pair measures as lamed";
+  SelectObject(memory.dc, old);
+
+  AppState.HidePoints = 0;
+  ASSERT_EQ(RefontViewKeepingTop(view, &AppState.Font), 0);
+  EXPECT_TRUE(TopLineHolds(view, top)) << "TopLine " << view->TopLine;
+  EXPECT_EQ(RefontViewKeepingTop(nullptr, &AppState.Font), -1);
 }
 
 TEST_F(ViewTest, MeasureRunCountsTextBytes) {

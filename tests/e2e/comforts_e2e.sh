@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The reading comforts as a person uses them, under a real X server: Ctrl+C
+# gives the Article as RTF and as UTF-8 text, Ctrl+H hides the points on the
+# page, Ctrl+Shift+C copies the letters only, Ctrl+I darkens the page, Ctrl+plus
+# twice enlarges the text; after Ctrl+Q the next start shows the page the
+# same way and the settings file holds the choices.
+#
+#   comforts_e2e.sh PATH_TO_KESTRO
+set -uo pipefail
+reader=$1
+
+source "$(dirname "$0")/x_session.sh"
+command -v import >/dev/null || { echo "FAIL: import (ImageMagick) is not installed"; exit 1; }
+
+# Reads the clipboard as type $1 into the file $2 until the Python expression
+# $3 over its bytes `b` holds (up to ten seconds); else fails with message $4.
+expect_clipboard() {
+  local check="import sys; b = open(sys.argv[1], 'rb').read(); sys.exit(0 if ($3) else 1)"
+  local tries=100
+  until xclip -o -selection clipboard -t "$1" >"$work/$2" 2>"$work/xclip.log" &&
+        python3 -c "$check" "$work/$2"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "$4:"$'\n'"$(head -c 600 "$work/$2") $(cat "$work/xclip.log")"
+    sleep 0.1
+  done
+}
+
+# The reader window's pixels as a PPM file $1 (after the paint settled).
+shoot() {
+  sleep 0.5
+  import -window "$window" "ppm:$work/$1" 2>>"$work/import.log" || fail "no screenshot $1"
+}
+# The mean brightness (0..1) of screenshot $1.
+brightness() { convert "$work/$1" -colorspace gray -format '%[fx:mean]' info:; }
+same() { cmp -s "$work/$1" "$work/$2"; }
+
+mkdir -p "$(dirname "$settings")"
+cat >"$settings" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Lumarith\Kestro (Vowels)]
+"FontName"="David CLM"
+REG
+
+start_reader "$reader"
+shoot pointed.ppm
+xdotool key ctrl+c
+# The title line in reading order with its points, as text and as RTF.
+title_text="'\u05d7\u05b9\u05d3\u05b6\u05e9\u05c1 \u05ea\u05bc\u05b4\u05e9\u05c1\u05b0\u05e8\u05b5\u05d9\n'"
+expect_clipboard UTF8_STRING copy.txt "b.decode('utf-8').startswith($title_text)" \
+  "the text copy does not start with the pointed title"
+expect_clipboard text/rtf copy.rtf "b.startswith(rb'{\rtf1') and b.count(rb'\u1495\u1465\u1491\u1462\u1513\u1473') >= 1" \
+  "the RTF copy does not hold the title"
+
+xdotool key ctrl+h
+shoot letters.ppm
+same pointed.ppm letters.ppm && fail "Ctrl+H did not change the page"
+xdotool key ctrl+shift+c
+points="any(0x591 <= ord(c) <= 0x5c7 or 0xfb1d <= ord(c) <= 0xfb4f for c in b.decode('utf-8'))"
+expect_clipboard UTF8_STRING bare.txt "b.decode('utf-8').startswith('\u05d7\u05d3\u05e9 \u05ea\u05e9\u05e8\u05d9\n') and not ($points)" \
+  "Copy Without Points did not give the letters only"
+xdotool key ctrl+h
+shoot pointed_again.ppm
+same pointed.ppm pointed_again.ppm || fail "Ctrl+H twice did not restore the page"
+xdotool key ctrl+h
+
+xdotool key ctrl+i
+shoot night.ppm
+day=$(brightness letters.ppm)
+night=$(brightness night.ppm)
+python3 -c "import sys; sys.exit(0 if $night < 0.4 < $day else 1)" ||
+  fail "Ctrl+I did not darken the page (day $day, night $night)"
+
+xdotool key ctrl+plus ctrl+plus
+shoot larger.ppm
+same night.ppm larger.ppm && fail "Ctrl+plus did not change the page"
+quit_reader
+grep -qi '"HidePoints"=dword:00000001' "$settings" || fail "HidePoints not stored: $(cat "$settings")"
+grep -qi '"NightColours"=dword:00000001' "$settings" || fail "NightColours not stored"
+grep -qi '"FontSize"=dword:00000014' "$settings" || fail "FontSize 20 not stored: $(cat "$settings")"
+
+start_reader "$reader"
+shoot restarted.ppm
+same larger.ppm restarted.ppm || fail "the next start does not show the page the same way"
+quit_reader
+echo "PASS: text and RTF copy, points hidden and copied without, night colours, zoom, kept between runs"
