@@ -8,7 +8,9 @@ using WinMainFunction = int (*)(HINSTANCE instance, HINSTANCE previous, LPWSTR c
 
 // Starts the GUI toolkit and runs winMain with the module instance, a NULL
 // previous instance, the arguments (argv[1..], joined by spaces) as a wide
-// string and SW_SHOWNORMAL; returns its exit code.
+// string and SW_SHOWNORMAL; returns its exit code. Without a display to
+// show windows on (none named, or its X server not answering) it says so
+// in one line on stderr and returns 1 without starting anything.
 int RunWinMain(int argc, char** argv, WinMainFunction winMain);
 
 // Copies the full path of the program's executable into `path` (room for

@@ -358,3 +358,10 @@ BOOL GetVersionExW(OSVERSIONINFOW* info);
 // An icon from an RT_GROUP_ICON resource (an XPM image); NULL when missing
 // or unreadable.
 HICON LoadIconW(HINSTANCE instance, LPCWSTR name);
+// Draws `icon` scaled to width x height at (x, y) over what the DC holds,
+// its transparent pixels letting that show (smoothly scaled unless the size
+// is a whole multiple of the icon's). Only DI_NORMAL; `step` and `brush` are
+// not used. FALSE for a NULL icon, a size below 1 or another flag.
+inline constexpr UINT DI_NORMAL = 3;
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT step, HBRUSH brush,
+                UINT flags);

@@ -1,5 +1,6 @@
 // Bitmaps: made from bits, loaded from resources, blitted between DCs.
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPainter>
 #include <QtMath>
 #include <array>
@@ -7,6 +8,7 @@
 #include "platform/qt/gdi_objects.h"
 #include "platform/qt/gdi_pixels.h"
 #include "platform/resources.h"
+#include "platform/window.h"
 
 namespace gdi {
 
@@ -154,6 +156,28 @@ BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int
       const int sx = qFloor(sourceX * sourceRatio + (tx - area.left() + 0.5) * scaleX);
       if (sx >= 0 && sx < sourceImage.width()) line[tx] = rule(sourceLine[sx]);
     }
+  }
+  gdi::NotifyDrawn(*to->surface, QRect(x, y, width, height));
+  return TRUE;
+}
+
+BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int width, int height, UINT, HBRUSH,
+                UINT flags) {
+  gdi::DeviceContext* to = gdi::ToContext(dc);
+  if (to == nullptr || icon == nullptr || flags != DI_NORMAL || width <= 0 || height <= 0)
+    return FALSE;
+  QImage& image = to->surface->image;
+  if (!gdi::PrepareImage(image)) return FALSE;
+  // LoadIconW keeps each icon as a QIcon of its one image.
+  const auto* source = reinterpret_cast<const QIcon*>(icon);
+  const QList<QSize> sizes = source->availableSizes();
+  if (sizes.isEmpty()) return FALSE;
+  const QPixmap pixmap = source->pixmap(sizes.first());
+  const bool wholeMultiple = width % pixmap.width() == 0 && height % pixmap.height() == 0;
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !wholeMultiple);
+    painter.drawPixmap(QRect(x, y, width, height), pixmap);
   }
   gdi::NotifyDrawn(*to->surface, QRect(x, y, width, height));
   return TRUE;

@@ -103,6 +103,32 @@ TEST_F(KestroBook, PackRefusesDataTheContainerCannotHold) {
   EXPECT_TRUE(pack.out.empty());
 }
 
+TEST_F(KestroBook, PackTakesArticleNumbers1To254AndIndex) {
+  const std::string raw = Write("raw", generated::TextLike(500, 6));
+  for (const char* number : {"1", "12", "254", "index"}) {
+    const Result pack = Run({"pack", raw, number});
+    ASSERT_EQ(pack.status, 0) << number << ": " << pack.err;
+    const Result show = Run({"show", Write("container", pack.out)});
+    EXPECT_EQ(show.status, 0) << number << ": " << show.err;
+    EXPECT_EQ(show.err, "") << number;
+  }
+  // 255 marks the index in the container: an Article packed so would read
+  // as a damaged index.
+  const Result kept = Run({"pack", raw, "255"});
+  EXPECT_EQ(kept.status, 1);
+  EXPECT_EQ(kept.err,
+            "Article number 255 is kept for the index: pack the index as `index`, an Article "
+            "as 1 to 254\n");
+  EXPECT_TRUE(kept.out.empty());
+  for (const char* number : {"0", "256", "65535", "3x", "-1", "", "Index"}) {
+    const Result refused = Run({"pack", raw, number});
+    EXPECT_EQ(refused.status, 1) << number;
+    EXPECT_EQ(refused.err, "not an Article number: " + std::string(number) + " (1 to 254, or index)\n")
+        << number;
+    EXPECT_TRUE(refused.out.empty()) << number;
+  }
+}
+
 TEST_F(KestroBook, DamagedContainersGiveTheBufferError) {
   const Bytes good = PackContainer(generated::TextLike(3000, 4), ArticleNumbers(3));
   // `good` with the big-endian header field at `offset` set to `value`.
@@ -153,6 +179,39 @@ TEST_F(KestroBook, BuildNamesTheFaultsOfTheSources) {
   EXPECT_EQ(build.err, Path("src/article03.txt") +
                            ":3:7: U+05BD cannot be written in the text code (on U+05D1)\n");
   EXPECT_FALSE(fs::exists(Path("out")));
+}
+
+TEST_F(KestroBook, BuildCountsColumnsAsAnEditorShowsThem) {
+  struct Case {
+    const char* name;
+    std::string paragraph;
+    const char* column;
+  };
+  // The fault is the Latin x after the paragraph's number.
+  const Case cases[] = {
+      {"from the first character", "א. x", ":2:4:"},
+      {"leading spaces counted", "   א. x", ":2:7:"},
+      {"a leading tab reaches column 9", "\tא. x", ":2:12:"},
+      {"a tab after spaces reaches the same stop", "  \tא. x", ":2:12:"},
+      {"vowel points count one each", "א. אָבְ x", ":2:9:"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(Path("src"));
+    fs::create_directories(Path("src"));
+    for (int n = 1; n <= kArticleCount; ++n) {
+      const std::string body = "כּוֹתֶרֶת\n" + (n == 2 ? c.paragraph : std::string("א. אוֹר")) + "\n";
+      Write("src/" + ArticleFileName(n), Bytes(body.begin(), body.end()));
+    }
+    std::string labels;
+    for (int n = 1; n <= kArticleCount; ++n) labels += "חֹדֶשׁ\n";
+    Write("src/index.txt", Bytes(labels.begin(), labels.end()));
+
+    const Result build = Run({"build", Path("src"), Path("out")});
+    EXPECT_EQ(build.status, 1) << c.name;
+    EXPECT_EQ(build.err, Path("src/article02.txt") + c.column +
+                             " U+0078 cannot be written in the text code\n")
+        << c.name;
+  }
 }
 
 }  // namespace

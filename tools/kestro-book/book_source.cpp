@@ -64,7 +64,9 @@ void CheckParagraphNumber(std::span<const SourceChar> chars, std::size_t ordinal
     if (k < chars.size() && chars[k].codePoint == expected[k]) continue;
     std::string number;
     for (char32_t c : expected) AppendUtf8(number, c);
-    errors.push_back(LocatedMessage(where, static_cast<int>(k) + 1,
+    // The line's own column: spaces before the number are counted.
+    const int column = k < chars.size() ? chars[k].column : chars[k - 1].column + 1;
+    errors.push_back(LocatedMessage(where, column,
                                     "paragraph " + std::to_string(ordinal + 1) +
                                         " must begin with its number \"" + number + "\""));
     return;

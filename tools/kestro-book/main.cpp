@@ -44,12 +44,23 @@ void WriteStdout(const std::string& text) {
   WriteStdout(reinterpret_cast<const BYTE*>(text.data()), text.size());
 }
 
+// Article numbers a container can carry: 255 in its second number field
+// marks the index, so an Article packed as 255 would read as a damaged index.
+constexpr unsigned kLargestArticleNumber = kIndexNumbers.second - 1;
+
 ContainerNumbers PackNumbers(const char* which) {
   if (which == nullptr) return ArticleNumbers(1);
-  if (std::strcmp(which, "index") == 0) return kIndexNumbers;
-  const int n = std::atoi(which);
-  if (n < 1 || n > 255) throw BookError(std::string("not an Article number: ") + which);
-  return ArticleNumbers(static_cast<unsigned>(n));
+  const std::string_view text = which;
+  if (text == "index") return kIndexNumbers;
+  const bool digits = !text.empty() && text.size() <= 5 &&
+                      text.find_first_not_of("0123456789") == std::string_view::npos;
+  const unsigned n = digits ? static_cast<unsigned>(std::stoul(std::string(text))) : 0;
+  if (n == kIndexNumbers.second)
+    throw BookError("Article number 255 is kept for the index: pack the index as `index`, "
+                    "an Article as 1 to 254");
+  if (n < 1 || n > kLargestArticleNumber)
+    throw BookError(std::string("not an Article number: ") + which + " (1 to 254, or index)");
+  return ArticleNumbers(n);
 }
 
 // The decompressed content of a container file, or false after the message

@@ -41,14 +41,16 @@ int DecodeOne(std::string_view line, std::size_t i, char32_t* c) {
 std::vector<SourceChar> DecodeUtf8(std::string_view line, int* badColumn) {
   std::vector<SourceChar> chars;
   *badColumn = 0;
+  int column = 1;
   for (std::size_t i = 0; i < line.size();) {
     char32_t c = 0;
     const int length = DecodeOne(line, i, &c);
     if (length == 0) {
-      *badColumn = static_cast<int>(chars.size()) + 1;
+      *badColumn = column;
       break;
     }
-    chars.push_back({c, static_cast<int>(chars.size()) + 1});
+    chars.push_back({c, column});
+    column = c == U'\t' ? (column - 1) / kTabWidth * kTabWidth + kTabWidth + 1 : column + 1;
     i += length;
   }
   return chars;

@@ -5,8 +5,12 @@
 #include <string_view>
 #include <vector>
 
-// One character of a source line and the column it stands in (1-based,
-// counted in characters).
+// Tab stops of the columns below, as editors and compilers count them.
+inline constexpr int kTabWidth = 8;
+
+// One character of a source line and the column it stands in, as an editor
+// shows it: 1-based, one column per character (each vowel point too),
+// leading spaces included, a tab reaching to the next stop of kTabWidth.
 struct SourceChar {
   char32_t codePoint;
   int column;

@@ -61,17 +61,23 @@ Bytes Zlib(const Bytes& raw) {
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+namespace {
+
+// `pixels` has `channels` bytes per pixel: 3 (RGB, colour type 2) or 4
+// (RGBA, colour type 6).
+bool WriteImage(const std::string& path, int width, int height, int channels,
+                const std::vector<std::uint8_t>& pixels) {
   Bytes raw;
+  const std::ptrdiff_t rowSize = static_cast<std::ptrdiff_t>(width) * channels;
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);  // no filter
-    const auto row = rgb.begin() + static_cast<std::ptrdiff_t>(y) * width * 3;
-    raw.insert(raw.end(), row, row + width * 3);
+    const auto row = pixels.begin() + y * rowSize;
+    raw.insert(raw.end(), row, row + rowSize);
   }
   Bytes header;
   Put32(header, static_cast<std::uint32_t>(width));
   Put32(header, static_cast<std::uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+  header.insert(header.end(), {8, static_cast<std::uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
 
   Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   Chunk(png, "IHDR", header);
@@ -80,4 +86,15 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   return static_cast<bool>(file);
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+  return WriteImage(path, width, height, 3, rgb);
+}
+
+bool WritePngWithAlpha(const std::string& path, int width, int height,
+                       const std::vector<std::uint8_t>& rgba) {
+  return WriteImage(path, width, height, 4, rgba);
 }

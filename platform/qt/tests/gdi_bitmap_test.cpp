@@ -8,6 +8,7 @@
 
 #include "platform/gdi.h"
 #include "platform/resources.h"
+#include "platform/window.h"
 #include "platform/qt/tests/gdi_test_support.h"
 
 namespace {
@@ -138,6 +139,30 @@ TEST(GdiBitmaps, LoadBitmapReadsPbmAsOneBitAndXpmInColour) {
   EXPECT_EQ(LoadBitmapW(nullptr, MAKEINTRESOURCEW(204)), nullptr) << "missing";
   DeleteObject(pbm);
   DeleteObject(xpm);
+  InstallResources(nullptr, 0);
+}
+
+TEST(GdiBitmaps, DrawIconExScalesTheIconAndLetsTransparentPixelsShowThrough) {
+  const ResourceEntry icon[] = {{14, 205, kXpm, sizeof kXpm - 1}};  // RT_GROUP_ICON
+  InstallResources(icon, std::size(icon));
+  TestSurface s;
+  HBRUSH blue = CreateSolidBrush(kBlue);
+  const RECT all{0, 0, 20, 20};
+  FillRect(s.dc, &all, blue);
+  HICON loaded = LoadIconW(nullptr, MAKEINTRESOURCEW(205));
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_TRUE(DrawIconEx(s.dc, 1, 1, loaded, 6, 2, 0, nullptr, DI_NORMAL));
+  for (int y = 1; y <= 2; ++y) {
+    EXPECT_EQ(GetPixel(s.dc, 1, y), kRed);
+    EXPECT_EQ(GetPixel(s.dc, 2, y), kRed);
+    EXPECT_EQ(GetPixel(s.dc, 3, y), RGB(0, 255, 0));
+    EXPECT_EQ(GetPixel(s.dc, 5, y), kBlue) << "transparent: what was there";
+    EXPECT_EQ(GetPixel(s.dc, 7, y), kBlue) << "beyond the icon";
+  }
+  EXPECT_FALSE(DrawIconEx(s.dc, 0, 0, nullptr, 6, 2, 0, nullptr, DI_NORMAL));
+  EXPECT_FALSE(DrawIconEx(s.dc, 0, 0, loaded, 0, 2, 0, nullptr, DI_NORMAL));
+  EXPECT_FALSE(DrawIconEx(s.dc, 0, 0, loaded, 6, 2, 0, nullptr, 1));
+  DeleteObject(blue);
   InstallResources(nullptr, 0);
 }
 

@@ -1,0 +1,14 @@
+// The switches the reader answers from the command line without starting:
+// --version and --help.
+#pragma once
+
+#include <string>
+
+// The version shown to the user.
+inline constexpr char kVersionText[] = "Kestro (Vowels) 1.84a";
+
+// What `kestro ARGUMENT` prints on stdout before it ends with status 0:
+// the version line for --version, a description of the reader, its keys
+// and its settings file for --help; empty for any other argument, which
+// starts the reader as usual.
+std::string InformationFor(const std::string& argument);
