@@ -20,10 +20,18 @@ Keys:
   Ctrl+D                 Choose Section: the bookmarks and the twelve
                          Articles
   Alt+G, B               bookmark the current Article, or remove the mark
-  F3 or Enter            Search Again: the next place holding the search
-                         string, blind to vowel points
-  Ctrl+C                 copy the whole Article to the clipboard
+  Alt+F3                 Search: a word, blind to vowel points, with "?"
+                         and "*", typed or clicked on the Hebrew keyboard
+  F3 or Enter            Search Again: the next place holding the word
+  Ctrl+C                 copy the whole Article (RTF and plain text)
   Ctrl+E                 append the Article to what the clipboard holds
+  Ctrl+Shift+C           copy the Article without vowel points
+  Ctrl+H                 hide or show the vowel points
+  Ctrl+I                 night colours on or off
+  Ctrl+plus, Ctrl+minus  larger or smaller text (also Ctrl+wheel);
+                         Ctrl+0 back to 16 pixels
+  Ctrl+F                 Choose Font: face, size and encoding
+  F1                     About
   Ctrl+Q                 quit; the reader reopens at the same place
 
 Settings are kept in $XDG_CONFIG_HOME/Lumarith/registry.reg

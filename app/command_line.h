@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "app/version.h"
+
 // The version shown to the user.
-inline constexpr char kVersionText[] = "Kestro (Vowels) 1.84a";
+inline constexpr char kVersionText[] = "Kestro (Vowels) " KESTRO_VERSION;
 
 // What `kestro ARGUMENT` prints on stdout before it ends with status 0:
 // the version line for --version, a description of the reader, its keys

@@ -1,12 +1,14 @@
 #include "dialogs/open_url.h"
 
+#include "app/version.h"
+
 #include "dialogs/maker_site.h"
 #include "platform/shell.h"
 
 namespace {
 constexpr char16_t kUpdatePath[] = u"/cgi-bin/upgrade?p=arm/";
 constexpr char16_t kUpdateProductKey[] = u"Lumarith/Kestro (Vowels)";
-constexpr char16_t kUpdateVersion[] = u"&v=1.84a";
+constexpr char16_t kUpdateVersion[] = u"&v=" KESTRO_VERSION;
 
 bool StaysAsIs(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||

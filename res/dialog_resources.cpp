@@ -1,5 +1,6 @@
 #include "res/dialog_resources.h"
 
+#include "app/version.h"
 #include "dialogs/maker_site.h"
 #include "platform/button.h"
 #include "platform/dialog.h"
@@ -135,7 +136,7 @@ const NumberedTemplate kTemplates[] = {
                     .y = 24,
                     .width = 45,
                     .height = 8,
-                    .text = u"Version 1.84a"},
+                    .text = u"Version " KESTRO_VERSION},
                    {.className = u"STATIC",
                     .id = kNoId,
                     .style = kControlStyle | SS_NOPREFIX,
