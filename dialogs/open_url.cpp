@@ -1,7 +1,6 @@
 #include "dialogs/open_url.h"
 
 #include "app/version.h"
-
 #include "dialogs/maker_site.h"
 #include "platform/shell.h"
 
