@@ -4,7 +4,8 @@
 # file it left. Start, step to Article 3 with the arrow keys, page down,
 # bookmark it through the Go menu, start a second reader (the first opens
 # Choose Section; Escape closes it, the second then ends with status 0 and
-# the first runs on), quit with Ctrl+Q.
+# the first runs on), quit with Ctrl+Q; start again and step back with Left
+# round from Article 1 to 12.
 #
 #   reader_e2e.sh PATH_TO_KESTRO
 set -uo pipefail
@@ -45,4 +46,14 @@ check '"Flags"=dword:d1140040'
 check '"Bookmarks"=hex:03,00,00,00'
 position=$(sed -n 's/^"LastPosition"=dword:\([0-9a-f]\{8\}\)$/\1/p' "$settings")
 [ -n "$position" ] && [ $((16#$position)) -gt 0 ] || fail "LastPosition is not above 0:"$'\n'"$(cat "$settings")"
-echo "PASS: Article 3 at line $((16#$position)), bookmarked; the second start ended with 0"
+
+# The next run opens where this one ended; Left three times goes back from
+# Article 3 past the first round to the twelfth.
+start_reader "$reader"
+xdotool key --delay 150 Left Left Left
+sleep 0.3
+quit_reader
+check '"Lesson"=dword:0000000c'
+check '"LastPosition"=dword:00000000'
+check '"Bookmarks"=hex:03,00,00,00'
+echo "PASS: Article 3 at line $((16#$position)), bookmarked; the second start ended with 0; the next run stepped back round to Article 12"
