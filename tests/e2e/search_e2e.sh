@@ -91,6 +91,14 @@ tap_keys() {
   done
 }
 
+# Types Hebrew on the desktop keyboard: xdotool binds each letter to a spare
+# key code for a moment, and the window manager re-reads its key bindings on
+# every such change; a pause lets it catch up before the next key.
+type_hebrew() {
+  xdotool type --delay 80 "$1"
+  sleep 1
+}
+
 settings_value() { sed -n "s/^\"$1\"=//p" "$settings"; }
 check_setting() {
   [ "$(settings_value "$1")" = "$2" ] ||
@@ -123,7 +131,7 @@ wait_for 10 hit_moved ||
 # Typed in reading order, without points; the field holds it in display order.
 open_search
 xdotool key ctrl+a
-xdotool type --delay 80 'אלול'
+type_hebrew 'אלול'
 xdotool key Return
 wait_for 10 is_gone "$dialog" ||
   fail "the search dialog stayed open after OK with \"elul\" typed"
@@ -135,7 +143,7 @@ check_setting SearchString hex:6d,66,6d,61,00 "the search form of \"elul\" was n
 start_reader "$reader"
 open_search
 xdotool key ctrl+a
-xdotool type --delay 80 'קקק'
+type_hebrew 'קקק'
 xdotool key Return
 box=$(wait_window "$window" "$dialog") || fail "a word absent from the book brought no \"Not Found!\" box"
 is_shown "$dialog" || fail "the search dialog closed when nothing was found"
