@@ -1,7 +1,10 @@
 #include "platform/msgbox.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <cstdio>
 
 #include "platform/qt/strings.h"
@@ -40,6 +43,20 @@ int AnswerThatChangesNothing(UINT type) {
   }
 }
 
+// A short text makes a narrow box, whose title bar would cut its caption
+// short; the box is made wide enough for the caption beside the frame's
+// buttons.
+void FitCaption(QMessageBox& box, const QString& caption) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  QFont bold = box.font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const int frameButtons = 8 * metrics.height();
+  grid->addItem(new QSpacerItem(metrics.horizontalAdvance(caption) + frameButtons, 0),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 int Answer(int button) {
   switch (button) {
     case QMessageBox::Cancel: return IDCANCEL;
@@ -64,6 +81,7 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   // windows painting; registered as a window owned by it meanwhile.
   QMessageBox box(Icon(type), captionText, ToQString(text), Buttons(type), TopLevelWidgetOf(owner));
   box.setWindowModality(Qt::ApplicationModal);
+  FitCaption(box, captionText);
   bool finished = false;
   QObject::connect(&box, &QMessageBox::finished, [&finished] {
     finished = true;
