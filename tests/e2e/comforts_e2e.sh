@@ -10,7 +10,7 @@ set -uo pipefail
 reader=$1
 
 source "$(dirname "$0")/x_session.sh"
-command -v import >/dev/null || { echo "FAIL: import (ImageMagick) is not installed"; exit 1; }
+screen="$(dirname "$0")/screen.py"
 
 # Reads the clipboard as type $1 into the file $2 until the Python expression
 # $3 over its bytes `b` holds (up to ten seconds); else fails with message $4.
@@ -25,13 +25,18 @@ expect_clipboard() {
   done
 }
 
-# The reader window's pixels as a PPM file $1 (after the paint settled).
+# The reader window's area on the screen: x y width height.
+window_area() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+# The reader window's pixels into the file $1 (after the paint settled).
 shoot() {
   sleep 0.5
-  import -window "$window" "ppm:$work/$1" 2>>"$work/import.log" || fail "no screenshot $1"
+  python3 "$screen" area $(window_area) "$work/$1" || fail "could not read the screen for $1"
 }
-# The mean brightness (0..1) of screenshot $1.
-brightness() { convert "$work/$1" -colorspace gray -format '%[fx:mean]' info:; }
+# The mean brightness (0..1) of the reader window now.
+brightness() { python3 "$screen" brightness $(window_area); }
 same() { cmp -s "$work/$1" "$work/$2"; }
 
 mkdir -p "$(dirname "$settings")"
@@ -43,7 +48,7 @@ REGEDIT4
 REG
 
 start_reader "$reader"
-shoot pointed.ppm
+shoot pointed.pixels
 xdotool key ctrl+c
 # The title line in reading order with its points, as text and as RTF.
 title_text="'\u05d7\u05b9\u05d3\u05b6\u05e9\u05c1 \u05ea\u05bc\u05b4\u05e9\u05c1\u05b0\u05e8\u05b5\u05d9\n'"
@@ -53,34 +58,39 @@ expect_clipboard text/rtf copy.rtf "b.startswith(rb'{\rtf1') and b.count(rb'\u14
   "the RTF copy does not hold the title"
 
 xdotool key ctrl+h
-shoot letters.ppm
-same pointed.ppm letters.ppm && fail "Ctrl+H did not change the page"
+shoot letters.pixels
+same pointed.pixels letters.pixels && fail "Ctrl+H did not change the page"
 xdotool key ctrl+shift+c
 points="any(0x591 <= ord(c) <= 0x5c7 or 0xfb1d <= ord(c) <= 0xfb4f for c in b.decode('utf-8'))"
 expect_clipboard UTF8_STRING bare.txt "b.decode('utf-8').startswith('\u05d7\u05d3\u05e9 \u05ea\u05e9\u05e8\u05d9\n') and not ($points)" \
   "Copy Without Points did not give the letters only"
 xdotool key ctrl+h
-shoot pointed_again.ppm
-same pointed.ppm pointed_again.ppm || fail "Ctrl+H twice did not restore the page"
+shoot pointed_again.pixels
+same pointed.pixels pointed_again.pixels || fail "Ctrl+H twice did not restore the page"
 xdotool key ctrl+h
 
 xdotool key ctrl+i
-shoot night.ppm
-day=$(brightness letters.ppm)
-night=$(brightness night.ppm)
+shoot night.pixels
+night=$(brightness)
+xdotool key ctrl+i
+sleep 0.5
+day=$(brightness)
+xdotool key ctrl+i
+shoot night_again.pixels
+same night.pixels night_again.pixels || fail "Ctrl+I twice did not bring the night page back"
 python3 -c "import sys; sys.exit(0 if $night < 0.4 < $day else 1)" ||
   fail "Ctrl+I did not darken the page (day $day, night $night)"
 
 xdotool key ctrl+plus ctrl+plus
-shoot larger.ppm
-same night.ppm larger.ppm && fail "Ctrl+plus did not change the page"
+shoot larger.pixels
+same night.pixels larger.pixels && fail "Ctrl+plus did not change the page"
 quit_reader
 grep -qi '"HidePoints"=dword:00000001' "$settings" || fail "HidePoints not stored: $(cat "$settings")"
 grep -qi '"NightColours"=dword:00000001' "$settings" || fail "NightColours not stored"
 grep -qi '"FontSize"=dword:00000014' "$settings" || fail "FontSize 20 not stored: $(cat "$settings")"
 
 start_reader "$reader"
-shoot restarted.ppm
-same larger.ppm restarted.ppm || fail "the next start does not show the page the same way"
+shoot restarted.pixels
+same larger.pixels restarted.pixels || fail "the next start does not show the page the same way"
 quit_reader
 echo "PASS: text and RTF copy, points hidden and copied without, night colours, zoom, kept between runs"

@@ -9,6 +9,9 @@ libX11 (no screenshot tool needs installing).
   screen.py keyboard X Y W H         finds the search keyboard's grid in the
                                      area: prints its top-left corner and the
                                      scale (1 or 2), or fails
+  screen.py area X Y W H FILE        saves the area's pixels (raw RGB) to
+                                     FILE, for comparing two moments
+  screen.py brightness X Y W H       prints the area's mean brightness, 0..1
 """
 import ctypes
 import ctypes.util
@@ -92,6 +95,17 @@ def colour(screen, rgb, area):
     return count, box
 
 
+def area_pixels(screen, area):
+    left, top, right, bottom = clip(screen, *area)
+    return bytes(c for y in range(top, bottom) for x in range(left, right)
+                 for c in screen.rgb(x, y))
+
+
+def brightness(screen, area):
+    pixels = area_pixels(screen, area)
+    return sum(pixels) / (255 * len(pixels)) if pixels else 0.0
+
+
 def keyboard(screen, area):
     """The grid's top-left corner: black lines across 154 x 76 pixels (times
     the scale) at every key border."""
@@ -129,6 +143,11 @@ def main(argv):
         if found is None:
             sys.exit(1)
         print(*found)
+    elif command == "area":
+        with open(args[4], "wb") as out:
+            out.write(area_pixels(screen, tuple(int(a) for a in args[0:4])))
+    elif command == "brightness":
+        print(f"{brightness(screen, tuple(int(a) for a in args[0:4])):.3f}")
     else:
         sys.exit(__doc__)
 
