@@ -91,3 +91,17 @@ quit_reader() {
   local status=$?
   [ "$status" -eq 0 ] || fail "the reader ended with status $status"
 }
+
+# Reads the clipboard as type $1 into the file $2 until the Python expression
+# $3 over its bytes `b` holds (up to ten seconds, as a slow build may take a
+# while to answer); else fails with the message $4.
+expect_clipboard() {
+  local check="import sys; b = open(sys.argv[1], 'rb').read(); sys.exit(0 if ($3) else 1)"
+  local tries=100
+  until xclip -o -selection clipboard -t "$1" >"$work/$2" 2>"$work/xclip.log" &&
+        python3 -c "$check" "$work/$2"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "$4:"$'\n'"$(head -c 600 "$work/$2") $(cat "$work/xclip.log")"
+    sleep 0.1
+  done
+}
