@@ -26,13 +26,7 @@ shoot() {
 brightness() { python3 "$screen" brightness $(window_area); }
 same() { cmp -s "$work/$1" "$work/$2"; }
 
-mkdir -p "$(dirname "$settings")"
-cat >"$settings" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Lumarith\Kestro (Vowels)]
-"FontName"="David CLM"
-REG
+store_settings '"FontName"="David CLM"'
 
 start_reader "$reader"
 shoot pointed.pixels

@@ -28,12 +28,7 @@ expect_clipboard text/rtf append.rtf "b.count($title) == 2" \
 quit_reader
 
 # A single-byte font: letters at 0xE0.., no points, text in stored order.
-cat >"$settings" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Lumarith\Kestro (Vowels)]
-"FontAsciiBase"=dword:000000e0
-REG
+store_settings '"FontAsciiBase"=dword:000000e0'
 start_reader "$reader"
 xdotool key ctrl+c
 expect_clipboard UTF8_STRING copy.txt "b.decode('utf-8').startswith('\u00e9\u00f8\u00f9\u00fa \u00f9\u00e3\u00e7\r\n\r\n')" \

@@ -15,13 +15,7 @@ check() { grep -qx "$1" "$settings" || fail "the settings lack $1:"$'\n'"$(cat "
 count_windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
 
 [ ! -e "$settings" ] || fail "the settings are not fresh"
-"$reader" >"$work/reader.log" 2>&1 &
-reader_pid=$!
-pids+=("$reader_pid")
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Choose Font$' | head -n1)
-[ -n "$dialog" ] || fail "the first start did not show Choose Font"
-xdotool windowactivate --sync "$dialog" || fail "Choose Font cannot be activated"
-sleep 0.5
+launch_reader "$reader" '^Choose Font$'
 xdotool type --delay 60 'David CLM'
 xdotool key Tab
 xdotool type --delay 60 '20'

@@ -10,15 +10,9 @@ reader=$1
 
 source "$(dirname "$0")/x_session.sh"
 
-mkdir -p "$(dirname "$settings")"
-cat >"$settings" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Lumarith\Kestro (Vowels)]
-"FontName"="David CLM"
-"FontSize"=dword:00000010
-"Bookmarks"=hex:05,00,09,00,00,00
-REG
+store_settings '"FontName"="David CLM"' \
+  '"FontSize"=dword:00000010' \
+  '"Bookmarks"=hex:05,00,09,00,00,00'
 
 start_reader "$reader"
 xdotool key ctrl+d

@@ -105,9 +105,7 @@ check_setting() {
     fail "$3 (\"$1\" is $(settings_value "$1"), not $2):"$'\n'"$(cat "$settings")"
 }
 
-mkdir -p "$(dirname "$settings")"
-printf '%s\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Lumarith\Kestro (Vowels)]' \
-  '"FontName"="David CLM"' >"$settings"
+store_settings '"FontName"="David CLM"'
 start_reader "$reader"
 measure_page
 ! hit_box >/dev/null || fail "the page shows a highlight before any search"

@@ -53,12 +53,16 @@ export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan_suppressio
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 settings="$XDG_CONFIG_HOME/Lumarith/registry.reg"
 
+# Writes a settings file holding the product key with the value lines given.
+store_settings() {
+  mkdir -p "$(dirname "$settings")"
+  printf '%s\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Lumarith\Kestro (Vowels)]' "$@" >"$settings"
+}
+
 # Stores a font in the settings unless they name one, so that the start is
 # not a first start (which opens Choose Font before the page).
 store_font() {
-  mkdir -p "$(dirname "$settings")"
-  [ -s "$settings" ] ||
-    printf '%s\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Lumarith\Kestro (Vowels)]' >"$settings"
+  [ -s "$settings" ] || store_settings
   grep -q '^"FontName"=' "$settings" ||
     sed -i '/^\[HKEY_CURRENT_USER\\Software\\Lumarith\\Kestro (Vowels)\]$/a "FontName"="Ezra SIL"' "$settings"
   grep -q '^"FontName"=' "$settings" || fail "no font could be stored in the settings"
@@ -71,13 +75,15 @@ start_reader() {
   launch_reader "$1"
 }
 
-# Starts the reader ($1) as the settings stand and waits for its window.
+# Starts the reader ($1) as the settings stand and waits for its window, or
+# for the window titled $2 (a pattern) that it opens first.
 launch_reader() {
   "$1" >"$work/reader.log" 2>&1 &
   reader_pid=$!
   pids+=("$reader_pid")
-  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kestro \(Vowels\)$' | head -n1)
-  [ -n "$window" ] || fail "no reader window"
+  local title=${2:-'^Kestro \(Vowels\)$'}
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name "$title" | head -n1)
+  [ -n "$window" ] || fail "no window $title"
   xdotool windowactivate --sync "$window" || fail "the window cannot be activated"
   sleep 0.5
 }

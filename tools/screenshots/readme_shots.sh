@@ -12,16 +12,10 @@ mkdir -p "$out"
 
 source "$(dirname "$0")/../../tests/e2e/x_session.sh"
 
-mkdir -p "$(dirname "$settings")"
-cat >"$settings" <<'REG'
-REGEDIT4
-
-[HKEY_CURRENT_USER\Software\Lumarith\Kestro (Vowels)]
-"FontName"="David CLM"
-"FontSize"=dword:00000012
-"Bookmarks"=hex:03,00,07,00,00,00
-"SearchString"=hex:7b,62,7a,00
-REG
+store_settings '"FontName"="David CLM"' \
+  '"FontSize"=dword:00000012' \
+  '"Bookmarks"=hex:03,00,07,00,00,00' \
+  '"SearchString"=hex:7b,62,7a,00'
 
 # Waits for a window titled $1 and takes it into $2.
 take() {
