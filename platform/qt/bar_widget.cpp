@@ -11,6 +11,7 @@
 #include "platform/qt/menu_internal.h"
 #include "platform/qt/strings.h"
 #include "platform/qt/window_internal.h"
+#include "platform/resources.h"
 #include "platform/shell.h"
 
 namespace {
@@ -162,7 +163,7 @@ void BarWidget::AddButtons(const TBBUTTON* buttons, int count) {
 void BarWidget::SetToolTips(const LPCWSTR* texts, int count) {
   toolTips_.clear();
   for (int i = 0; texts != nullptr && i < std::min(count, kMostButtons); ++i)
-    toolTips_.push_back(ToQString(texts[i]));
+    toolTips_.push_back(ToQString(LoadMessageText(texts[i])));
   ApplyToolTips();
 }
 
