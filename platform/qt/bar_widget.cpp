@@ -89,10 +89,16 @@ bool BarWidget::InsertMenuBar(HMENU menu, int position) {
   bar->setNativeMenuBar(false);
   // Flat on the bar's face, a little apart from the buttons.
   bar->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; border: none; }"));
-  bar->setContentsMargins(0, 0, 6, 0);
+  bar->setContentsMargins(isRightToLeft() ? 6 : 0, 0, isRightToLeft() ? 0 : 6, 0);
+  // Qt measures a right-to-left menu bar against the width it has, so in a
+  // layout it would shrink until its menus hide: it is measured left to
+  // right, and keeps that width.
+  bar->setLayoutDirection(Qt::LeftToRight);
   for (int i = 0; i < GetMenuItemCount(menu); ++i)
     if (HMENU dropDown = GetSubMenu(menu, i))
       FillQtMenu(bar->addMenu(MenuItemText(menu, i)), dropDown, target_);
+  bar->setMinimumWidth(bar->sizeHint().width());
+  bar->setLayoutDirection(layoutDirection());
   AddPosition(bar, position);
   return true;
 }

@@ -16,10 +16,18 @@ source "$(dirname "$0")/x_session.sh"
 screen="$(dirname "$0")/screen.py"
 hebrew_name='קסטרו (ניקוד)'
 
-# The visible windows titled $1 other than the given ones.
+# The visible windows titled exactly $1 (compared here: xdotool's own
+# search does not match Hebrew titles).
+named() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && echo "$id"
+  done
+}
+# The first visible window titled $1 other than the given ones.
 other_windows() {
   local found
-  found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)
+  found=$(named "$1")
   for id in "${@:2}"; do found=$(grep -vx "$id" <<<"$found"); done
   [ -n "$found" ] && echo "$found" | head -n1
 }
@@ -32,23 +40,22 @@ wait_window() {
   done
   echo "$found"
 }
-is_gone() { ! xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qx "$2"; }
+is_gone() { ! named "$1" | grep -qx "$2"; }
 
 geometry_of() { xdotool getwindowgeometry --shell "$1" | sed "s/^/$2_/"; }
 
 # Clicks the command bar at $1 pixels from the window's left (or, negative,
-# from its right) and prints the changed part of the window below the bar as
-# "left right" (the menu that opened), or fails.
+# from its right) and prints the columns of the window where the screen
+# changed below the bar as "left right" (the menu that opened), or fails.
 open_menu_at() {
-  local x y before after
+  local x before after
   eval "$(geometry_of "$window" w)"
   before="$work/before.raw" after="$work/after.raw"
-  python3 "$screen" area "$w_X" "$((w_Y + 40))" "$w_WIDTH" 200 "$before"
-  x=$(( $1 >= 0 ? w_X + $1 : w_X + w_WIDTH + $1 ))
-  y=$((w_Y + 12))
-  xdotool mousemove "$x" "$y" click 1
+  python3 "$screen" area "$w_X" "$((w_Y + 20))" "$w_WIDTH" 200 "$before"
+  x=$(( $1 >= 0 ? $1 : w_WIDTH + $1 ))
+  xdotool mousemove --window "$window" "$x" 10 click 1
   sleep 1
-  python3 "$screen" area "$w_X" "$((w_Y + 40))" "$w_WIDTH" 200 "$after"
+  python3 "$screen" area "$w_X" "$((w_Y + 20))" "$w_WIDTH" 200 "$after"
   xdotool key Escape
   sleep 0.3
   python3 - "$before" "$after" "$w_WIDTH" <<'PY'
@@ -76,7 +83,7 @@ search_journey() {
   sleep 0.5
   [ -n "${2:-}" ] && python3 "$screen" shot "$2"
   xdotool key ctrl+a
-  xdotool type --delay 80 'קקק'
+  LC_ALL=C.UTF-8 xdotool type --delay 80 'קקק'
   sleep 1
   xdotool key Return
   box=$(wait_window "$1" "$window" "$dialog") ||
@@ -121,6 +128,7 @@ check_help C 'Usage: kestro'
 export LANG=he_IL.UTF-8
 start_reader "$reader"
 [ -n "$shots" ] && python3 "$screen" shot "$(shot page)"
+eval "$(geometry_of "$window" w)"
 read -r menu_left menu_right < <(open_menu_at -12) ||
   fail "a click at the right end of the bar opened no menu in Hebrew"
 [ "$menu_left" -gt $((w_WIDTH / 3)) ] ||
@@ -131,11 +139,12 @@ quit_reader
 
 export LANG=C
 start_reader "$reader"
+eval "$(geometry_of "$window" w)"
 read -r menu_left menu_right < <(open_menu_at 12) ||
   fail "a click at the left end of the bar opened no menu in English"
 [ "$menu_right" -lt $((w_WIDTH * 2 / 3)) ] ||
   fail "the English first menu opened from $menu_left to $menu_right, not at the left"
-search_journey 'Kestro \(Vowels\)'
+search_journey 'Kestro (Vowels)'
 quit_reader
 echo "PASS: Hebrew --help, menus from the right, the search dialog and \"Not Found!\" in Hebrew," \
   "the mirrored keyboard typing the keys tapped; English as before with LANG=C"
