@@ -111,10 +111,13 @@ void BarWidget::AddDropDown(HMENU menu, int command, const QString& label, int s
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   auto* dropDown = new QMenu(MenuItemText(menu, subMenu), button);
   FillQtMenu(dropDown, GetSubMenu(menu, subMenu), target_);
-  // The bar lies along the bottom edge: its drop-downs open upwards, and
-  // without a loop of their own.
+  // The bar lies along the bottom edge: its drop-downs open upwards (and
+  // right to left, leftwards from the button's right end), and without a
+  // loop of their own.
   const auto open = [button, dropDown] {
-    dropDown->popup(button->mapToGlobal(QPoint(0, -dropDown->sizeHint().height())));
+    const QSize size = dropDown->sizeHint();
+    const int x = button->isRightToLeft() ? button->width() - size.width() : 0;
+    dropDown->popup(button->mapToGlobal(QPoint(x, -size.height())));
   };
   connect(button, &QToolButton::clicked, dropDown, open);
   // Alt and the drop-down's mnemonic open it, as a desktop menu bar does.

@@ -15,6 +15,8 @@
 
 namespace {
 constexpr int kFaceList = 1001;
+const LPCWSTR kToolTips[] = {nullptr, u"Previous Article"};
+const TBBUTTON kPreviousButton{0, 110, TBSTATE_ENABLED, TBSTYLE_BUTTON, {}, 0, -1};
 
 class RightToLeftTest : public RecordingWindow {
  protected:
@@ -61,12 +63,14 @@ class RightToLeftTest : public RecordingWindow {
   }
 };
 
-TEST_F(RightToLeftTest, TheMenuBarStartsAtTheRightInHebrew) {
+TEST_F(RightToLeftTest, TheMenuBarStartsAtTheRightInHebrewWithHebrewMenusAndToolTips) {
   for (LANGID language : {LANG_ENGLISH_US, LANG_HEBREW_IL}) {
     SetThreadUILanguage(language);
     Create(WS_VISIBLE);
     HWND bar = CommandBar_Create(nullptr, window_, 1);
     ASSERT_TRUE(CommandBar_InsertMenubar(bar, nullptr, 102, 0));
+    SendMessageW(bar, TB_SETTOOLTIPS, 2, reinterpret_cast<LPARAM>(kToolTips));
+    SendMessageW(bar, TB_ADDBUTTONS, 1, reinterpret_cast<LPARAM>(&kPreviousButton));
     Pump();
     RECT frame{};
     GetWindowRect(window_, &frame);
@@ -74,6 +78,7 @@ TEST_F(RightToLeftTest, TheMenuBarStartsAtTheRightInHebrew) {
     const RECT go = TestMenuTitleRect(bar, 1);
     const bool hebrew = language == LANG_HEBREW_IL;
     EXPECT_EQ(TestShownMenus(bar).substr(0, 6), hebrew ? u"&קובץ\n" : u"&File\n");
+    EXPECT_EQ(TestBarToolTip(bar, 1), hebrew ? u"הפרק הקודם" : u"Previous Article");
     if (hebrew) {
       EXPECT_GT(file.left, go.right - 1) << "the first menu is at the right of the second";
       EXPECT_LT(frame.right - file.right, file.left - frame.left) << "near the right edge";
