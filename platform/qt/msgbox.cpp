@@ -74,9 +74,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   if (ClosingRequested()) return AnswerThatChangesNothing(type);
   // The texts as the user reads them, in the interface language.
   text = LoadMessageText(text);
-  caption = LoadMessageText(caption != nullptr ? caption : u"Error");
+  caption = LoadMessageText(caption);
   if (messageBoxHook != nullptr) return messageBoxHook(owner, text, caption, type);
-  const QString captionText = ToQString(caption);
+  const QString captionText = ToQString(caption != nullptr ? caption : LoadMessageText(u"Error"));
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     std::fprintf(stderr, "%s\n", ToQString(text).toUtf8().constData());
     return IDOK;
