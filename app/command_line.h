@@ -11,6 +11,7 @@ inline constexpr char kVersionText[] = "Kestro (Vowels) " KESTRO_VERSION;
 
 // What `kestro ARGUMENT` prints on stdout before it ends with status 0:
 // the version line for --version, a description of the reader, its keys
-// and its settings file for --help; empty for any other argument, which
-// starts the reader as usual.
+// and its settings file for --help (in the interface language, from the
+// installed resources); empty for any other argument, which starts the
+// reader as usual.
 std::string InformationFor(const std::string& argument);

@@ -1,5 +1,5 @@
-// The reader's program: --version and --help answered at once; otherwise the
-// embedded resources in place, then WinMain.
+// The reader's program: the embedded resources in place; --version and
+// --help answered at once, otherwise WinMain.
 #include <cstdio>
 #include <string>
 
@@ -10,6 +10,8 @@
 #include "res/resources.h"
 
 int main(int argc, char** argv) {
+  const std::span<const ResourceEntry> resources = ProgramResources();
+  InstallResources(resources.data(), resources.size());
   if (argc == 2) {
     const std::string information = InformationFor(argv[1]);
     if (!information.empty()) {
@@ -17,7 +19,5 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  const std::span<const ResourceEntry> resources = ProgramResources();
-  InstallResources(resources.data(), resources.size());
   return RunWinMain(argc, argv, WinMain);
 }

@@ -19,7 +19,9 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
 // Shows a modal message box and returns the button pressed (IDOK, IDYES,
-// ...). A NULL caption means the default caption "Error". Without a running
+// ...). A NULL caption means the default caption "Error". The text and the
+// caption are shown in the interface language (LoadMessageText, see
+// resources.h), and so the hook below receives them (a NULL caption as NULL). Without a running
 // GUI (command-line tools) the text goes to stderr and IDOK is returned.
 // When the program is asked to close while the box is open, or before it
 // opens (see window.h), the box ends with the answer that changes nothing:

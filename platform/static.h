@@ -18,6 +18,7 @@ inline constexpr DWORD SS_RIGHT = 0x0002;
 // more and an RT_BITMAP_DOUBLE resource of the same id exists, that image
 // (twice as wide and high) is drawn in the same place instead.
 inline constexpr DWORD SS_BITMAP = 0x000E;
+inline constexpr DWORD SS_TYPEMASK = 0x001F;
 // "&" is drawn as it is; without this style "&&" draws "&" and a lone "&"
 // underlines the character after it.
 inline constexpr DWORD SS_NOPREFIX = 0x0080;

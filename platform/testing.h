@@ -63,6 +63,9 @@ bool TestBarHasCloseButton(HWND bar);
 // then its items indented by two spaces ("-" for a separator), the shortcut
 // after a tab, " [x]" after a checked item.
 std::u16string TestShownMenus(HWND bar);
+// Where the bar's menu shows the title of drop-down `index`, in screen
+// coordinates; empty when the bar has no such menu.
+RECT TestMenuTitleRect(HWND bar, int index);
 // The title of the menu that is open ("" when none).
 std::u16string TestOpenMenu();
 // Closes any open menu.
@@ -83,3 +86,7 @@ void TestRunWhenIdle(std::function<void()> call);
 void TestSendFromOutside(HWND window, UINT message, WPARAM wParam);
 // The text of the message box that is open ("" when none).
 std::u16string TestOpenMessageBox();
+// Whether the message box that is open is laid out right to left.
+bool TestOpenMessageBoxRightToLeft();
+// Closes the message box that is open, as Escape does.
+void TestCloseMessageBox();

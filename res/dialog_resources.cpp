@@ -9,6 +9,7 @@
 #include "platform/listbox.h"
 #include "platform/static.h"
 #include "platform/window.h"
+#include "res/texts.h"
 
 namespace {
 // The handheld's popup dialog with the OK button in its caption.
@@ -25,14 +26,20 @@ struct NumberedTemplate {
   DialogTemplate layout;
 };
 
-const NumberedTemplate kTemplates[] = {
+// The templates with their texts in `language`. The layout is the same in
+// both; with Hebrew the layer mirrors it when it lays the dialog out.
+std::vector<NumberedTemplate> Templates(LANGID language) {
+  const auto in = [language](const TextPair& text) {
+    return std::u16string(language == LANG_HEBREW_IL ? text.hebrew : text.english);
+  };
+  return {
     // Everything inside "Choose Section" is drawn by its procedure.
     {118,
      {.style = kPocketDialogStyle,
       .exStyle = WS_EX_CAPTIONOKBTN,
       .width = 160,
       .height = 160,
-      .title = u"Choose Section",
+      .title = in(kChooseSectionText),
       .fontName = u"System",
       .pointSize = 8}},
     // Search: the word typed into the field with the keyboard below it.
@@ -41,7 +48,7 @@ const NumberedTemplate kTemplates[] = {
       .exStyle = WS_EX_CAPTIONOKBTN,
       .width = 126,
       .height = 131,
-      .title = u"Kestro (Vowels)",
+      .title = in(kReaderNameText),
       .fontName = u"System",
       .pointSize = 8,
       .controls = {{.className = u"STATIC",
@@ -51,7 +58,7 @@ const NumberedTemplate kTemplates[] = {
                     .y = 7,
                     .width = 112,
                     .height = 8,
-                    .text = u"Search"},
+                    .text = in(kSearchLabelText)},
                    {.className = u"EDIT",
                     .id = 1013,
                     .style = kControlStyle | ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP,
@@ -72,7 +79,7 @@ const NumberedTemplate kTemplates[] = {
       .exStyle = WS_EX_CAPTIONOKBTN,
       .width = 152,
       .height = 167,
-      .title = u"Choose Font",
+      .title = in(kChooseFontText),
       .fontName = u"System",
       .pointSize = 8,
       .controls = {{.className = u"LISTBOX",
@@ -120,7 +127,7 @@ const NumberedTemplate kTemplates[] = {
       .exStyle = WS_EX_CAPTIONOKBTN,
       .width = 130,
       .height = 85,
-      .title = u"Kestro (Vowels)",
+      .title = in(kReaderNameText),
       .fontName = u"System",
       .pointSize = 8,
       .controls = {{.className = u"STATIC",
@@ -136,7 +143,7 @@ const NumberedTemplate kTemplates[] = {
                     .y = 24,
                     .width = 45,
                     .height = 8,
-                    .text = u"Version " KESTRO_VERSION},
+                    .text = in(kVersionLabelText) + u"" KESTRO_VERSION},
                    {.className = u"STATIC",
                     .id = kNoId,
                     .style = kControlStyle | SS_NOPREFIX,
@@ -144,7 +151,7 @@ const NumberedTemplate kTemplates[] = {
                     .y = 41,
                     .width = 80,
                     .height = 8,
-                    .text = kMakerNotice},
+                    .text = in(kMakerNoticeText)},
                    {.className = u"BUTTON",
                     .id = 1025,
                     .style = kControlStyle | BS_OWNERDRAW | WS_TABSTOP,
@@ -153,18 +160,27 @@ const NumberedTemplate kTemplates[] = {
                     .width = 100,
                     .height = 8,
                     .text = kMakerSiteCaption}}}},
-};
+  };
+}
+
+constexpr LANGID kLanguages[] = {LANG_ENGLISH_US, LANG_HEBREW_IL};
 }  // namespace
 
 void AddDialogResources(std::vector<ResourceEntry>& table) {
-  static const std::vector<std::vector<BYTE>> encoded = [] {
-    std::vector<std::vector<BYTE>> all;
-    for (const NumberedTemplate& entry : kTemplates)
-      all.push_back(EncodeDialogTemplate(entry.layout));
+  struct Encoded {
+    WORD id;
+    LANGID language;
+    std::vector<BYTE> bytes;
+  };
+  static const std::vector<Encoded> encoded = [] {
+    std::vector<Encoded> all;
+    for (LANGID language : kLanguages)
+      for (const NumberedTemplate& entry : Templates(language))
+        all.push_back({entry.id, language, EncodeDialogTemplate(entry.layout)});
     return all;
   }();
-  for (std::size_t i = 0; i < encoded.size(); ++i)
+  for (const Encoded& entry : encoded)
     table.push_back(ResourceEntry{static_cast<WORD>(reinterpret_cast<std::uintptr_t>(RT_DIALOG)),
-                                  kTemplates[i].id, encoded[i].data(),
-                                  static_cast<DWORD>(encoded[i].size())});
+                                  entry.id, entry.bytes.data(),
+                                  static_cast<DWORD>(entry.bytes.size()), entry.language});
 }

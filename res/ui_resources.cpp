@@ -1,9 +1,12 @@
 #include "res/ui_resources.h"
 
+#include <string>
+
 #include "platform/commandbar.h"
 #include "platform/menu.h"
 #include "platform/window.h"
 #include "res/dialog_resources.h"
+#include "res/texts.h"
 
 // The images, embedded from res/images/ at build time.
 extern const unsigned char kToolbarImage[], kIconImage[], kPlusImage[], kMinusImage[],
@@ -12,43 +15,66 @@ extern const unsigned kToolbarImage_size, kIconImage_size, kPlusImage_size, kMin
     kDocumentImage_size, kLogoImage_size, kKeyboardImage_size, kKeyboardDoubleImage_size;
 
 namespace {
-// 0x08 ("\b") separates an item's name from the shortcut shown at the right.
-constexpr MENUTEMPLATEITEM kMainMenu[] = {
-    {MF_POPUP, 0, u"&File"},
-    {MF_STRING, 40004, u"&About"},
-    {MF_STRING, 129, u"Check For &Updates"},
-    {MF_STRING, 119, u"&Choose Article\bCtrl+D"},
-    {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING, 40006, u"F&ont\bCtrl+F"},
-    {MF_STRING, 122, u"Re&verse"},
-    {MF_STRING, 40010, u"Hide Vowel &Points\bCtrl+H"},
-    {MF_STRING, 40012, u"&Night Colours\bCtrl+I"},
-    {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING, 40007, u"&Copy\bCtrl+C"},
-    {MF_STRING, 40009, u"&Append to ClipBoard\bCtrl+E"},
-    {MF_STRING, 40011, u"Copy &Without Points\bCtrl+Shift+C"},
-    {MF_STRING | MF_END, 40005, u"E&xit\bCtrl+Q"},
-    {MF_POPUP | MF_END, 0, u"&Go"},
-    {MF_STRING, 119, u"&Index\bCtrl+D"},
-    {MF_STRING, 123, u"&Bookmark"},
-    {MF_STRING, 110, u"&Previous Article"},
-    {MF_STRING, 109, u"&Next Article"},
-    {MF_SEPARATOR, 0, nullptr},
-    {MF_STRING, 116, u"&Search\bAlt+F3"},
-    {MF_STRING | MF_END, 117, u"Search A&gain\bF3"},
+// One line of menu 102, its text given in both languages.
+struct MenuLine {
+  UINT flags;
+  UINT id;
+  const TextPair* text;
 };
+
+// 0x08 ("\b") separates an item's name from the shortcut shown at the right.
+constexpr MenuLine kMainMenu[] = {
+    {MF_POPUP, 0, &kFileMenuText},
+    {MF_STRING, 40004, &kAboutItemText},
+    {MF_STRING, 129, &kUpdatesItemText},
+    {MF_STRING, 119, &kChooseArticleItemText},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, 40006, &kFontItemText},
+    {MF_STRING, 122, &kReverseItemText},
+    {MF_STRING, 40010, &kHidePointsItemText},
+    {MF_STRING, 40012, &kNightItemText},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, 40007, &kCopyItemText},
+    {MF_STRING, 40009, &kAppendItemText},
+    {MF_STRING, 40011, &kCopyPlainItemText},
+    {MF_STRING | MF_END, 40005, &kExitItemText},
+    {MF_POPUP | MF_END, 0, &kGoMenuText},
+    {MF_STRING, 119, &kIndexItemText},
+    {MF_STRING, 123, &kBookmarkItemText},
+    {MF_STRING, 110, &kPreviousItemText},
+    {MF_STRING, 109, &kNextItemText},
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, 116, &kSearchItemText},
+    {MF_STRING | MF_END, 117, &kSearchAgainItemText},
+};
+
+// The texts handed to the layer as they are, with their Hebrew: the
+// tooltips, the message boxes and the layer's own lines.
+constexpr const TextPair* kMessageTexts[] = {
+    &kPreviousTipText, &kChooseArticleTipText, &kNextTipText, &kChooseFontText,
+    &kSearchLabelText, &kSearchAgainTipText, &kReaderNameText, &kNotFoundText,
+    &kRemoveBookmarkText, &kBookmarkCaptionText, &kNoMemoryText, &kErrorCaptionText,
+    &kNoResourceText, &kUncompressErrorText, &kCopyOverrunText, &kNoWaylandText,
+    &kNoDisplayText, &kNoXServerText, &kNotAnsweringText, &kSettingsDamagedText,
+    &kSettingsLinesText, &kSettingsUnopenedText, &kSettingsLockedText, &kSettingsKeptText,
+};
+
+constexpr WORD kGoStringId = 302;
+constexpr WORD kFileStringId = 303;
+constexpr LANGID kLanguages[] = {LANG_ENGLISH_US, LANG_HEBREW_IL};
+
+const char16_t* In(LANGID language, const TextPair& text) {
+  return language == LANG_HEBREW_IL ? text.hebrew : text.english;
+}
 
 // The handheld's menu bar: menu 102, two drop-down buttons (File, Go).
 constexpr WORD kNoImage = static_cast<WORD>(I_IMAGENONE);
 constexpr WORD kDropDownStyle = TBSTYLE_DROPDOWN | TBSTYLE_AUTOSIZE;
 constexpr WORD kMenuBar[] = {
     102, 2,
-    kNoImage, 40001, TBSTATE_ENABLED, kDropDownStyle, 303, 0, 0,
-    kNoImage, 40002, TBSTATE_ENABLED, kDropDownStyle, 302, 0, 1,
+    kNoImage, 40001, TBSTATE_ENABLED, kDropDownStyle, kFileStringId, 0, 0,
+    kNoImage, 40002, TBSTATE_ENABLED, kDropDownStyle, kGoStringId,   0, 1,
 };
-
-constexpr char16_t kGoText[] = u"Go";
-constexpr char16_t kFileText[] = u"File";
 
 // The shortcuts the menus show.
 constexpr ACCEL kShortcuts[] = {
@@ -75,10 +101,45 @@ ResourceEntry Entry(LPCWSTR type, WORD id, const Data& data) {
 }
 
 // A string's code units without the terminator.
-template <std::size_t Length>
-ResourceEntry StringEntry(WORD id, const char16_t (&text)[Length]) {
-  return ResourceEntry{TypeId(RT_STRING), id, text,
-                       static_cast<DWORD>((Length - 1) * sizeof(char16_t))};
+ResourceEntry StringEntry(WORD id, const TextPair& text, LANGID language) {
+  const char16_t* units = In(language, text);
+  return ResourceEntry{TypeId(RT_STRING), id, units,
+                       static_cast<DWORD>(std::char_traits<char16_t>::length(units) * 2), language};
+}
+
+// Menu 102 in one language; alive for the run.
+const std::vector<MENUTEMPLATEITEM>& MainMenu(LANGID language) {
+  static const auto made = [](LANGID which) {
+    std::vector<MENUTEMPLATEITEM> items;
+    for (const MenuLine& line : kMainMenu)
+      items.push_back({line.flags, line.id, line.text != nullptr ? In(which, *line.text) : nullptr});
+    return items;
+  };
+  static const std::vector<MENUTEMPLATEITEM> english = made(LANG_ENGLISH_US);
+  static const std::vector<MENUTEMPLATEITEM> hebrew = made(LANG_HEBREW_IL);
+  return language == LANG_HEBREW_IL ? hebrew : english;
+}
+
+// The message table of Hebrew; alive for the run.
+const std::vector<MESSAGETEXT>& HebrewMessageTexts() {
+  static const std::vector<MESSAGETEXT> texts = [] {
+    std::vector<MESSAGETEXT> all;
+    for (const TextPair* text : kMessageTexts) all.push_back({text->english, text->hebrew});
+    return all;
+  }();
+  return texts;
+}
+
+template <typename Item>
+ResourceEntry ArrayEntry(LPCWSTR type, WORD id, const std::vector<Item>& items, LANGID language) {
+  return ResourceEntry{TypeId(type), id, items.data(),
+                       static_cast<DWORD>(items.size() * sizeof(Item)), language};
+}
+
+ResourceEntry HelpEntry(LANGID language) {
+  const char* text = language == LANG_HEBREW_IL ? kHelpText.hebrew : kHelpText.english;
+  return ResourceEntry{TypeId(RT_RCDATA), kHelpTextId, text,
+                       static_cast<DWORD>(std::char_traits<char>::length(text)), language};
 }
 
 ResourceEntry ImageEntry(LPCWSTR type, WORD id, const unsigned char* bytes, unsigned size) {
@@ -87,10 +148,14 @@ ResourceEntry ImageEntry(LPCWSTR type, WORD id, const unsigned char* bytes, unsi
 }  // namespace
 
 void AddUiResources(std::vector<ResourceEntry>& table) {
-  table.push_back(Entry(RT_MENU, 102, kMainMenu));
+  for (LANGID language : kLanguages) {
+    table.push_back(ArrayEntry(RT_MENU, 102, MainMenu(language), language));
+    table.push_back(StringEntry(kGoStringId, kGoButtonText, language));
+    table.push_back(StringEntry(kFileStringId, kFileButtonText, language));
+    table.push_back(HelpEntry(language));
+  }
+  table.push_back(ArrayEntry(RT_MESSAGETABLE, kMessageTextsId, HebrewMessageTexts(), LANG_HEBREW_IL));
   table.push_back(Entry(RT_RCDATA, 102, kMenuBar));
-  table.push_back(StringEntry(302, kGoText));
-  table.push_back(StringEntry(303, kFileText));
   table.push_back(Entry(RT_ACCELERATOR, 3, kShortcuts));
   table.push_back(ImageEntry(RT_BITMAP, 113, kLogoImage, kLogoImage_size));
   table.push_back(ImageEntry(RT_BITMAP, 114, kToolbarImage, kToolbarImage_size));

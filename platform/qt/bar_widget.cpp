@@ -11,6 +11,7 @@
 #include "platform/qt/menu_internal.h"
 #include "platform/qt/strings.h"
 #include "platform/qt/window_internal.h"
+#include "platform/resources.h"
 #include "platform/shell.h"
 
 namespace {
@@ -88,10 +89,16 @@ bool BarWidget::InsertMenuBar(HMENU menu, int position) {
   bar->setNativeMenuBar(false);
   // Flat on the bar's face, a little apart from the buttons.
   bar->setStyleSheet(QStringLiteral("QMenuBar { background: transparent; border: none; }"));
-  bar->setContentsMargins(0, 0, 6, 0);
+  bar->setContentsMargins(isRightToLeft() ? 6 : 0, 0, isRightToLeft() ? 0 : 6, 0);
+  // Qt measures a right-to-left menu bar against the width it has, so in a
+  // layout it would shrink until its menus hide: it is measured left to
+  // right, and keeps that width.
+  bar->setLayoutDirection(Qt::LeftToRight);
   for (int i = 0; i < GetMenuItemCount(menu); ++i)
     if (HMENU dropDown = GetSubMenu(menu, i))
       FillQtMenu(bar->addMenu(MenuItemText(menu, i)), dropDown, target_);
+  bar->setMinimumWidth(bar->sizeHint().width());
+  bar->setLayoutDirection(layoutDirection());
   AddPosition(bar, position);
   return true;
 }
@@ -104,10 +111,13 @@ void BarWidget::AddDropDown(HMENU menu, int command, const QString& label, int s
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   auto* dropDown = new QMenu(MenuItemText(menu, subMenu), button);
   FillQtMenu(dropDown, GetSubMenu(menu, subMenu), target_);
-  // The bar lies along the bottom edge: its drop-downs open upwards, and
-  // without a loop of their own.
+  // The bar lies along the bottom edge: its drop-downs open upwards (and
+  // right to left, leftwards from the button's right end), and without a
+  // loop of their own.
   const auto open = [button, dropDown] {
-    dropDown->popup(button->mapToGlobal(QPoint(0, -dropDown->sizeHint().height())));
+    const QSize size = dropDown->sizeHint();
+    const int x = button->isRightToLeft() ? button->width() - size.width() : 0;
+    dropDown->popup(button->mapToGlobal(QPoint(x, -size.height())));
   };
   connect(button, &QToolButton::clicked, dropDown, open);
   // Alt and the drop-down's mnemonic open it, as a desktop menu bar does.
@@ -162,7 +172,7 @@ void BarWidget::AddButtons(const TBBUTTON* buttons, int count) {
 void BarWidget::SetToolTips(const LPCWSTR* texts, int count) {
   toolTips_.clear();
   for (int i = 0; texts != nullptr && i < std::min(count, kMostButtons); ++i)
-    toolTips_.push_back(ToQString(texts[i]));
+    toolTips_.push_back(ToQString(LoadMessageText(texts[i])));
   ApplyToolTips();
 }
 

@@ -4,11 +4,13 @@
 
 #include <QKeyEvent>
 #include <QString>
+#include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 
 #include "platform/dialog.h"
+#include "platform/static.h"
 #include "platform/qt/gdi_font.h"
 #include "platform/qt/host_widget.h"
 
@@ -108,7 +110,7 @@ HWND AddControl(const ControlSetup& setup, const char16_t* className, WNDPROC pr
   record->id = setup.layout.id;
   record->style = setup.layout.style | WS_CHILD;
   record->title = setup.layout.text;
-  widget->setGeometry(QRect(setup.area.topLeft(), size));
+  widget->setGeometry(MirroredPlace(widget, QRect(setup.area.topLeft(), size)));
   widget->setVisible((setup.layout.style & WS_VISIBLE) != 0);
   return control;
 }
@@ -128,6 +130,27 @@ LRESULT DefControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     }
     default: return DefWindowProcW(window, message, wParam, lParam);
   }
+}
+
+QRect MirroredPlace(const QWidget* control, const QRect& place) {
+  const QWidget* parent = control->parentWidget();
+  if (parent == nullptr) return place;
+  return QStyle::visualRect(control->layoutDirection(), parent->rect(), place);
+}
+
+QPointF PointAsPlaced(const QWidget* client, QPointF point) {
+  if (!client->isRightToLeft()) return point;
+  for (HWND child : ChildWindows(WindowOfWidget(client))) {
+    const Window* record = LookUpWindow(child);
+    const QWidget* picture = record != nullptr ? record->widget.data() : nullptr;
+    if (picture == nullptr || record->kind != WindowKind::Control ||
+        record->className != u"STATIC" || (record->style & SS_TYPEMASK) != SS_BITMAP || picture->isHidden() ||
+        !QRectF(picture->geometry()).contains(point))
+      continue;
+    const QRect shown = picture->geometry();
+    return point - QPointF(shown.topLeft()) + QPointF(MirroredPlace(picture, shown).topLeft());
+  }
+  return point;
 }
 
 void CreateDialogControls(HWND dialog, const DialogTemplate& layout, QSize baseUnits,

@@ -64,6 +64,17 @@ HWND AddControl(const ControlSetup& setup, const char16_t* className, WNDPROC pr
 // WM_SETFONT, WM_GETFONT, then DefWindowProcW.
 LRESULT DefControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Right to left (a Hebrew interface) a dialog is mirrored: a control's x,
+// from the template or from MoveWindow, is measured from the right edge of
+// the client area to the control's right edge. Converts a control's place
+// as the dialog gives it into the widget's geometry, and back.
+QRect MirroredPlace(const QWidget* control, const QRect& place);
+// A click in a dialog's client area as its procedure sees it. Pictures
+// (SS_BITMAP) are mirrored in place but not flipped, so a click on one is
+// reported at the same spot of the picture where the procedure put it;
+// elsewhere the point is the same.
+QPointF PointAsPlaced(const QWidget* client, QPointF point);
+
 // Makes the controls of a new dialog from its template.
 void CreateDialogControls(HWND dialog, const DialogTemplate& layout, QSize baseUnits,
                           const QFont& font);

@@ -48,7 +48,8 @@ class CaptionStrip : public QWidget {
     bold.setBold(true);
     titleLabel->setFont(bold);
     ok_->setObjectName(QStringLiteral("CaptionOk"));
-    ok_->setText(QStringLiteral("OK"));
+    // The toolkit's own word for its OK buttons, in the interface language.
+    ok_->setText(QCoreApplication::translate("QPlatformTheme", "OK"));
     ok_->setFont(bold);
     ok_->setFocusPolicy(Qt::NoFocus);
     QObject::connect(ok_, &QToolButton::clicked, [dialog] {

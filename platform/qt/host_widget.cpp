@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/qt/controls.h"
 #include "platform/qt/window_internal.h"
 
 namespace {
@@ -84,7 +85,8 @@ class ClientWidget : public QWidget {
     if (event->button() != Qt::LeftButton) return;
     // A click beside the controls leaves the focus in the control that has it.
     if (!HoldsFocusedControl()) setFocus(Qt::MouseFocusReason);
-    PostMessageW(host_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, ClientPoint(event->position()));
+    PostMessageW(host_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON,
+                 ClientPoint(PointAsPlaced(this, event->position())));
   }
   // A quick second tap is a tap like the first.
   void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
@@ -164,10 +166,13 @@ bool HostWidget::LayOut() {
   const int strip = stripShown ? std::min(inner.height(), topStrip_->sizeHint().height()) : 0;
   if (stripShown) topStrip_->setGeometry(inner.x(), inner.y(), inner.width(), strip);
   const int top = inner.y() + strip;
-  client_->setGeometry(inner.x(), top, clientWidth, inner.height() - strip);
-  if (barShown)
-    scrollBar_->setGeometry(inner.x() + clientWidth, top, inner.width() - clientWidth,
-                            inner.height() - strip);
+  // Right to left, the scroll bar is at the left edge and the client area
+  // beside it; the client area itself is the same either way.
+  const int barWidthShown = inner.width() - clientWidth;
+  const int clientLeft = isRightToLeft() ? inner.x() + barWidthShown : inner.x();
+  const int barLeft = isRightToLeft() ? inner.x() : inner.x() + clientWidth;
+  client_->setGeometry(clientLeft, top, clientWidth, inner.height() - strip);
+  if (barShown) scrollBar_->setGeometry(barLeft, top, barWidthShown, inner.height() - strip);
   if (Window* record = LookUpWindow(handle_); record != nullptr && record->surface)
     FitSurface(*record->surface, client_->size(), devicePixelRatioF());
   return client_->size() != before;
@@ -243,6 +248,7 @@ bool HostWidget::event(QEvent* event) {
         SendFromEventHandler(handle_, WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
       }
       break;
+    case QEvent::LayoutDirectionChange: LayOut(); break;
     case QEvent::Wheel: {
       const auto* wheel = static_cast<QWheelEvent*>(event);
       if (wheel->modifiers() & Qt::ControlModifier) {

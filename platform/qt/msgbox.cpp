@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "platform/qt/strings.h"
+#include "platform/resources.h"
 #include "platform/qt/window_internal.h"
 
 namespace {
@@ -71,8 +72,11 @@ void SetMessageBoxHook(MessageBoxHook hook) { messageBoxHook = hook; }
 
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   if (ClosingRequested()) return AnswerThatChangesNothing(type);
+  // The texts as the user reads them, in the interface language.
+  text = LoadMessageText(text);
+  caption = LoadMessageText(caption);
   if (messageBoxHook != nullptr) return messageBoxHook(owner, text, caption, type);
-  const QString captionText = caption == nullptr ? QStringLiteral("Error") : ToQString(caption);
+  const QString captionText = ToQString(caption != nullptr ? caption : LoadMessageText(u"Error"));
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
     std::fprintf(stderr, "%s\n", ToQString(text).toUtf8().constData());
     return IDOK;

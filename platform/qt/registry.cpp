@@ -90,12 +90,12 @@ ParsedRegistry ParseFile(const std::optional<QByteArray>& text) {
 void Load(const QString& path) {
   const ParsedRegistry parsed = ParseFile(ReadWholeFile(path));
   if (parsed.damaged) {
-    Report(QStringLiteral("%1 cannot be read as a settings file; using the defaults. It is kept "
-                          "as %1.damaged-<time> before it is next saved.")
+    Report(LocalText(u"%1 cannot be read as a settings file; using the defaults. It is kept as "
+                     u"%1.damaged-<time> before it is next saved.")
                .arg(path));
   } else if (parsed.unknownLines > 0) {
-    Report(QStringLiteral("%1: %2 line(s) not understood (the first: line %3); they are left "
-                          "as they are.")
+    Report(LocalText(
+               u"%1: %2 line(s) not understood (the first: line %3); they are left as they are.")
                .arg(path)
                .arg(parsed.unknownLines)
                .arg(parsed.firstUnknownLine));
@@ -118,13 +118,13 @@ class FileLock {
       : fd_(open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
     if (fd_ < 0) {
       const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-      Report(QStringLiteral("%1 cannot be opened: %2").arg(path, reason));
+      Report(LocalText(u"%1 cannot be opened: %2").arg(path, reason));
       return;
     }
     const auto deadline = std::chrono::steady_clock::now() + kLockWait;
     while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
       if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
-        Report(QStringLiteral("%1 is held by another program; the setting was not saved.")
+        Report(LocalText(u"%1 is held by another program; the setting was not saved.")
                    .arg(path));
         close(fd_);
         fd_ = -1;
@@ -153,7 +153,7 @@ bool KeepAside(const QString& path) {
     const QString name = n == 0 ? base : base + '-' + QString::number(n);
     if (Occupied(name)) continue;
     if (!QFile::rename(path, name)) return false;
-    Report(QStringLiteral("%1 was kept as %2.").arg(path, name));
+    Report(LocalText(u"%1 was kept as %2.").arg(path, name));
     return true;
   }
   return false;

@@ -259,8 +259,10 @@ int MillisecondsLeft(const QDeadlineTimer& deadline) {
 }
 
 [[noreturn]] void GiveUpUnanswered() {
-  std::fprintf(stderr, "%s is already running and does not answer; not starting another.\n",
-               handOverClass.toUtf8().constData());
+  const QString line =
+      LocalText(u"%1 is already running and does not answer; not starting another.")
+          .arg(handOverClass);
+  std::fprintf(stderr, "%s\n", line.toUtf8().constData());
   std::fflush(stderr);
   ::_exit(1);
 }

@@ -8,7 +8,6 @@
 #include "platform/static.h"
 
 namespace {
-constexpr DWORD kTypeMask = 0x001F;
 constexpr double kDoubleImageRatio = 1.5;
 
 QImage LoadImage(LPCWSTR type, WORD id) {
@@ -27,7 +26,7 @@ class StaticWidget : public ControlWidget {
   StaticWidget(QWidget* parent, DWORD style, WORD bitmapId) : ControlWidget(parent, style) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    if ((style & kTypeMask) != SS_BITMAP) return;
+    if ((style & SS_TYPEMASK) != SS_BITMAP) return;
     image_ = LoadImage(RT_BITMAP, bitmapId);
     const QImage twice = LoadImage(RT_BITMAP_DOUBLE, bitmapId);
     if (!image_.isNull() && twice.size() == image_.size() * 2) doubleImage_ = twice;
@@ -35,17 +34,17 @@ class StaticWidget : public ControlWidget {
 
   // A picture takes its bitmap's size.
   QSize NaturalSize(QSize area) const {
-    return (Style() & kTypeMask) == SS_BITMAP ? image_.size() : area;
+    return (Style() & SS_TYPEMASK) == SS_BITMAP ? image_.size() : area;
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    if ((Style() & kTypeMask) == SS_BITMAP) return PaintImage(painter);
+    if ((Style() & SS_TYPEMASK) == SS_BITMAP) return PaintImage(painter);
     const Window* record = LookUpWindow(Handle());
     if (record == nullptr) return;
     int flags = Qt::AlignTop | Qt::TextWordWrap;
-    switch (Style() & kTypeMask) {
+    switch (Style() & SS_TYPEMASK) {
       case SS_CENTER: flags |= Qt::AlignHCenter; break;
       case SS_RIGHT: flags |= Qt::AlignRight; break;
       default: flags |= Qt::AlignLeft; break;

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "platform/resources.h"
 #include "platform/types.h"
 
 inline QString ToQString(LPCWSTR text) {
@@ -12,3 +13,7 @@ inline QString ToQString(LPCWSTR text) {
 inline QString ToQString(LPCWSTR text, int length) {
   return text == nullptr ? QString() : QString::fromUtf16(text, length);
 }
+
+// One of the layer's own texts in the interface language ("%1"... to fill
+// with QString::arg).
+inline QString LocalText(LPCWSTR english) { return ToQString(LoadMessageText(english)); }

@@ -16,6 +16,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/qt/language_internal.h"
+#include "platform/qt/strings.h"
+
 namespace {
 // The arguments after the program name, joined by single spaces.
 std::u16string CommandLine(int argc, char** argv) {
@@ -101,10 +104,17 @@ std::optional<std::string> DisplayProblem() {
   const bool wantsX = platform.empty() ? wayland.empty() : platform.rfind("xcb", 0) == 0;
   const bool wantsWayland = platform.rfind("wayland", 0) == 0;
   if (wantsWayland && wayland.empty())
-    return "no Wayland display to show the reader on (WAYLAND_DISPLAY is not set)";
+    return LocalText(u"no Wayland display to show the reader on (WAYLAND_DISPLAY is not set)")
+        .toStdString();
   if (!wantsX) return std::nullopt;
-  if (x.empty()) return "no display to show the reader on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-  if (!XServerAnswers(x)) return "cannot reach the X server of display " + x;
+  if (x.empty())
+    return LocalText(
+               u"no display to show the reader on (neither DISPLAY nor WAYLAND_DISPLAY is set)")
+        .toStdString();
+  if (!XServerAnswers(x))
+    return LocalText(u"cannot reach the X server of display %1")
+        .arg(QString::fromStdString(x))
+        .toStdString();
   return std::nullopt;
 }
 }  // namespace
@@ -117,6 +127,7 @@ int RunWinMain(int argc, char** argv, WinMainFunction winMain) {
   QApplication application(argc, argv);
   // The program ends through its own message loop, not when a window closes.
   QApplication::setQuitOnLastWindowClosed(false);
+  ApplyUILanguageToToolkit();
   std::u16string commandLine = CommandLine(argc, argv);
   static int moduleTag;
   auto instance = reinterpret_cast<HINSTANCE>(&moduleTag);
@@ -139,6 +150,7 @@ void EnsureGuiToolkit() {
   static char name[] = "kestro";
   static char* argv[] = {name, nullptr};
   static QApplication application(argc, argv);
+  ApplyUILanguageToToolkit();
 }
 
 void ExitProcess(UINT code) { std::exit(static_cast<int>(code)); }

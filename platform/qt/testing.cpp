@@ -238,6 +238,15 @@ std::u16string TestShownMenus(HWND bar) {
   return out.toStdU16String();
 }
 
+RECT TestMenuTitleRect(HWND bar, int index) {
+  const BarWidget* widget = BarOf(bar);
+  const auto* menuBar = widget != nullptr ? widget->findChild<QMenuBar*>() : nullptr;
+  if (menuBar == nullptr || index < 0 || index >= menuBar->actions().size()) return RECT{};
+  const QRect local = menuBar->actionGeometry(menuBar->actions().at(index));
+  const QPoint origin = menuBar->mapToGlobal(local.topLeft());
+  return RECT{origin.x(), origin.y(), origin.x() + local.width(), origin.y() + local.height()};
+}
+
 std::u16string TestOpenMenu() {
   const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
   return menu != nullptr ? menu->title().toStdU16String() : std::u16string();
@@ -280,4 +289,13 @@ void TestSendFromOutside(HWND window, UINT message, WPARAM wParam) {
 std::u16string TestOpenMessageBox() {
   const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
   return box != nullptr ? box->text().toStdU16String() : std::u16string();
+}
+
+bool TestOpenMessageBoxRightToLeft() {
+  const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  return box != nullptr && box->isRightToLeft();
+}
+
+void TestCloseMessageBox() {
+  if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
 }

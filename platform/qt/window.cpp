@@ -93,16 +93,24 @@ void PlaceNewWindow(HostWidget* host, DWORD style, int x, int y, int width, int 
 // Sets a window's geometry (in the coordinates of its widget's parent, or
 // the screen) and lets a client area follow at once, shown or not.
 void SetGeometry(Window& record, const QRect& geometry) {
-  record.widget->setGeometry(geometry);
+  const bool control = record.kind == WindowKind::Control;
+  record.widget->setGeometry(control ? MirroredPlace(record.widget, geometry) : geometry);
   if (record.host != nullptr && record.host->LayOut()) record.host->NotifyResized();
+}
+
+// A Docked bar's place along the owner's bottom edge; right to left, its
+// gap (kept free for the scroll bar) is at the left end instead.
+void PlaceDockedBar(QWidget* bar, const QRect& place) {
+  bar->setGeometry(MirroredPlace(bar, place));
 }
 
 void DockBar(Window& bar) {
   QWidget* widget = bar.widget;
   const QWidget* owner = widget->parentWidget();
   if (owner == nullptr) return;
-  const int width = std::max(0, owner->width() - widget->x() - bar.dockedRightGap);
-  widget->setGeometry(widget->x(), owner->height() - widget->height(), width, widget->height());
+  const int left = MirroredPlace(widget, widget->geometry()).x();
+  const int width = std::max(0, owner->width() - left - bar.dockedRightGap);
+  PlaceDockedBar(widget, QRect(left, owner->height() - widget->height(), width, widget->height()));
 }
 
 // A Docked bar is placed in screen coordinates; it stays along the bottom.
@@ -111,7 +119,7 @@ void MoveDockedBar(Window& bar, int x, int width, int height) {
   if (owner == nullptr) return;
   const int left = owner->mapFromGlobal(QPoint(x, 0)).x();
   bar.dockedRightGap = owner->width() - (left + width);
-  bar.widget->setGeometry(left, owner->height() - height, width, height);
+  PlaceDockedBar(bar.widget, QRect(left, owner->height() - height, width, height));
 }
 
 // A window's title or a control's text as WM_GETTEXT's default hands it out.
@@ -442,7 +450,8 @@ BOOL SetWindowPos(HWND window, HWND, int x, int y, int width, int height, UINT f
   const Window* record = LookUpWindow(window);
   if (record == nullptr || !record->widget || record->kind == WindowKind::Remote) return FALSE;
   const QWidget* widget = record->widget;
-  const QRect now = widget->geometry();
+  const QRect now =
+      record->kind == WindowKind::Control ? MirroredPlace(widget, widget->geometry()) : widget->geometry();
   if (flags & SWP_NOMOVE) {
     x = now.x();
     y = now.y();
