@@ -1,4 +1,4 @@
-// Search Again over the shipped book in the running reader: a word the book
+// Search Again over the shipped book in the running reader: words the book
 // does not hold (every Article decompressed and scanned, then "Not Found!"
 // answered at once) and a common word (the next hit found and shown).
 #include <benchmark/benchmark.h>
@@ -41,6 +41,15 @@ void RunFindNext(benchmark::State& state, const char* form, int expected) {
 // "זזזז" (four zayins) stands nowhere in the book.
 void BM_FindNextNoHit(benchmark::State& state) { RunFindNext(state, "gggg", 0); }
 BENCHMARK(BM_FindNextNoHit)->Unit(benchmark::kMicrosecond);
+
+// Everyday spelling beside the plain letters, on a word that starts with the
+// book's most frequent letter: "הזזז" and "הוזיזוזי", whose ו and י may
+// each stand for a point. Neither stands in the book.
+void BM_FindNextNoHitPlainWord(benchmark::State& state) { RunFindNext(state, "ggge", 0); }
+BENCHMARK(BM_FindNextNoHitPlainWord)->Unit(benchmark::kMicrosecond);
+
+void BM_FindNextNoHitEverydayWord(benchmark::State& state) { RunFindNext(state, "jgfgjgfe", 0); }
+BENCHMARK(BM_FindNextNoHitEverydayWord)->Unit(benchmark::kMicrosecond);
 
 // "של" (shin, lamed), in stored order.
 void BM_FindNextHit(benchmark::State& state) { RunFindNext(state, "mz", 1); }
