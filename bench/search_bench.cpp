@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "app/app_state.h"
+#include "app/search_shell.h"
 #include "bench/reader_session.h"
 #include "platform/msgbox.h"
 #include "platform/system.h"
-#include "search/find_next.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void RunFindNext(benchmark::State& state, const char* form, int expected) {
   SetMessageBoxHook(AnswerOk);
   SetSearchString(form);
   for (auto _ : state) {
-    if (FindNext(window) != expected) state.SkipWithError("unexpected search result");
+    if (FindNext(window, ReaderSearchShell) != expected) state.SkipWithError("unexpected search result");
   }
   SetMessageBoxHook(nullptr);
   StopReader(window);

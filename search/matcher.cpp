@@ -119,12 +119,13 @@ std::ptrdiff_t Match(const BYTE* text, std::ptrdiff_t from, const BYTE* p, std::
 // the book's letter is tried first, so a hit of the plain comparison is met
 // first. Each way of going on (pattern place, book letter, whether a letter
 // was left out after it) is worked out once: a failure is remembered, and a
-// success ends the search. Ends are the positions below the hit (-1 at the
+// success ends the search. Until a letter has been left out in the record,
+// every way is met at most once and nothing needs remembering. Ends are the positions below the hit (-1 at the
 // record's start), or kNoMatch.
 class EverydayMatch {
  public:
   EverydayMatch(const BYTE* text, std::ptrdiff_t from, const BYTE* p, std::ptrdiff_t m)
-      : text_(text), from_(from), p_(p), m_(m), searchedDownTo_(static_cast<std::size_t>(m), -1) {}
+      : text_(text), from_(from), p_(p), m_(m) {}
 
   // The first position from `from` down to just above `floor` where p[0] ..
   // p[top] matches; its length in `length`. -1 when none.
@@ -161,7 +162,10 @@ class EverydayMatch {
       end = Star(j, s);
     } else {
       if (s >= 0 && (y == kAnyOne || y == fold_[text_[s]])) end = Rest(j - 1, s, false);
-      if (end == kNoMatch && !leftOut && MayBeLeftOut(j, letter)) end = Rest(j - 1, letter, true);
+      if (end == kNoMatch && !leftOut && MayBeLeftOut(j, letter)) {
+        leftOutOnce_ = true;
+        end = Rest(j - 1, letter, true);
+      }
     }
     if (end == kNoMatch) Fail(key);
     return end;
@@ -172,6 +176,7 @@ class EverydayMatch {
   // never repeated below that place.
   std::ptrdiff_t Star(std::ptrdiff_t j, std::ptrdiff_t s) {
     if (j == 0) return s;  // nothing after the star: the empty run
+    if (searchedDownTo_.empty()) searchedDownTo_.assign(static_cast<std::size_t>(m_), -1);
     std::ptrdiff_t& searched = searchedDownTo_[static_cast<std::size_t>(j)];
     if (s <= searched) return kNoMatch;
     int rest = 0;
@@ -203,6 +208,7 @@ class EverydayMatch {
             static_cast<std::size_t>(j)) * 2 + (leftOut ? 1 : 0);
   }
   void Fail(std::size_t key) {
+    if (!leftOutOnce_) return;
     if (failed_.empty())
       failed_.assign((static_cast<std::size_t>(from_) + 1) * static_cast<std::size_t>(m_) * 2, false);
     failed_[key] = true;
@@ -214,7 +220,8 @@ class EverydayMatch {
   std::ptrdiff_t from_;
   const BYTE* p_;
   std::ptrdiff_t m_;
-  std::vector<bool> failed_;                   // by Key, made at the first failure
+  bool leftOutOnce_ = false;
+  std::vector<bool> failed_;                    // by Key, made when first needed
   std::vector<std::ptrdiff_t> searchedDownTo_;  // by star place: nothing found from there down
 };
 

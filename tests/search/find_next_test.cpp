@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/search_shell.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
@@ -130,7 +131,7 @@ class FindNextTest : public ReaderTest {
   void StartAt(int lesson, const std::string& more = "") {
     Start(DwordLine("Lesson", static_cast<DWORD>(lesson)) + more);
   }
-  int Find() { return FindNext(window_); }
+  int Find() { return FindNext(window_, ReaderSearchShell); }
 };
 
 // Letters: b bet, f vav, h het, q nun, r samekh, y resh, e he.

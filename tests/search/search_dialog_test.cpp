@@ -42,7 +42,7 @@ void Store(const char* searchForm) {
 }  // namespace
 
 // The engine's part, as the dialog sees it.
-int FindNext(HWND owner) {
+int FindNext(HWND owner, const SearchShell&) {
   searches.push_back(Search{owner, SearchForm()});
   if (AppState.SearchString[0] == 0) return 0;
   if (findNextAnswer == 0) MessageBoxW(owner, u"Not Found!", u"Kestro (Vowels)", MB_OK);
