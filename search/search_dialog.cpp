@@ -165,8 +165,9 @@ INT_PTR SearchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 BOOL KeyboardHitTest(HWND dialog, int x, int y) {
-  x -= kKeyboardX * SearchUnitX / 4;
-  y -= kKeyboardY * SearchUnitY / 8;
+  // Where the dialog placed the picture: its dialog units rounded to pixels.
+  x -= (2 * kKeyboardX * SearchUnitX + 4) / 8;
+  y -= (2 * kKeyboardY * SearchUnitY + 8) / 16;
   if (y < 0 || x < 0 || y >= kKeyboardHeight || x >= kKeyboardWidth) return TRUE;
   // A border line belongs to the key on its inner side: the right edge to
   // the last column, the line under the letters to their last row.

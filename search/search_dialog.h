@@ -29,7 +29,8 @@ extern std::int32_t SearchUnitY;
 INT_PTR SearchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A tap at (x, y) in the dialog's client coordinates: inserts the key under
-// it and returns FALSE; TRUE when the tap missed the keys.
+// it and returns FALSE; TRUE when the tap missed the keys. Every pixel of a
+// key's cell belongs to it, and a border line to the key on its inner side.
 BOOL KeyboardHitTest(HWND dialog, int x, int y);
 
 // Inserts the character of key `key` (0 the space, 1 to 27 the letters in
