@@ -168,7 +168,9 @@ BOOL KeyboardHitTest(HWND dialog, int x, int y) {
   // Where the dialog placed the picture: its dialog units rounded to pixels.
   x -= (2 * kKeyboardX * SearchUnitX + 4) / 8;
   y -= (2 * kKeyboardY * SearchUnitY + 8) / 16;
-  if (y < 0 || x < 0 || y >= kKeyboardHeight || x >= kKeyboardWidth) return TRUE;
+  // Taps arrive in whole pixels, rounded: at twice the scale the right half
+  // of the picture's last column (or row) arrives as the one after it.
+  if (y < 0 || x < 0 || y > kKeyboardHeight || x > kKeyboardWidth) return TRUE;
   // A border line belongs to the key on its inner side: the right edge to
   // the last column, the line under the letters to their last row.
   const int row = y <= kGridBottom ? std::min(y / kKeyHeight, kSpaceRow - 1) : kSpaceRow;

@@ -155,7 +155,9 @@ TEST_F(SearchDialogTest, EveryPixelOfEveryKeyInsertsThatKey) {
   }
   for (const Tap edge : std::initializer_list<Tap>{
            {0, 75, u'ת'}, {76, 74, u'ץ'}, {76, 75, u'ץ'}, {153, 75, u'ע'}, {16, 12, u'ט'},
-           {17, 12, u'ח'}, {76, 76, u' '}, {76, 94, u' '}, {34, 85, u' '}, {118, 85, u' '}})
+           {17, 12, u'ח'}, {76, 76, u' '}, {76, 94, u' '}, {34, 85, u' '}, {118, 85, u' '},
+           // The second half of the last pixel at twice the scale, rounded up.
+           {154, 62, u'ע'}, {76, 95, u' '}})
     taps.push_back(edge);
   RunSearchDialog({[&](HWND dialog) {
     for (const Tap& tap : taps) {
@@ -175,7 +177,7 @@ TEST_F(SearchDialogTest, TapsBesideTheKeysInsertNothing) {
       const POINT at = Key(3, column);
       EXPECT_EQ(KeyboardHitTest(dialog, at.x, at.y), TRUE) << "row 3, column " << column;
     }
-    for (const POINT outside : {Pixel(-1, 12), Pixel(8, -1), Pixel(154, 12), Pixel(76, 95),
+    for (const POINT outside : {Pixel(-1, 12), Pixel(8, -1), Pixel(155, 12), Pixel(76, 96),
                                 Pixel(33, 85), Pixel(119, 85)})
       EXPECT_EQ(KeyboardHitTest(dialog, outside.x, outside.y), TRUE)
           << outside.x << ", " << outside.y;
