@@ -63,8 +63,9 @@ int FoldedYod() { return Folds()[textcode::kYod]; }
 // or י anywhere but in the place read first.
 bool MayHoldExtraLetters(const BYTE* p, std::ptrdiff_t m) {
   const FoldTable& fold = Folds();
+  const int vav = FoldedVav(), yod = FoldedYod();
   for (std::ptrdiff_t j = 0; j + 1 < m; ++j)
-    if (fold[p[j]] == FoldedVav() || fold[p[j]] == FoldedYod()) return true;
+    if (fold[p[j]] == vav || fold[p[j]] == yod) return true;
   return false;
 }
 
@@ -117,10 +118,9 @@ std::ptrdiff_t Match(const BYTE* text, std::ptrdiff_t from, const BYTE* p, std::
 
 // The match with everyday spelling. Where a pattern letter may be left out,
 // the book's letter is tried first, so a hit of the plain comparison is met
-// first. Each way of going on (pattern place, book letter, whether a letter
-// was left out after it) is worked out once: a failure is remembered, and a
-// success ends the search. Until a letter has been left out in the record,
-// every way is met at most once and nothing needs remembering. Ends are the positions below the hit (-1 at the
+// first. Each place where both ways are open (book letter, pattern place)
+// is worked out once: a failure is remembered, and a success ends the
+// search. Ends are the positions below the hit (-1 at the
 // record's start), or kNoMatch.
 class EverydayMatch {
  public:
@@ -130,9 +130,11 @@ class EverydayMatch {
   // The first position from `from` down to just above `floor` where p[0] ..
   // p[top] matches; its length in `length`. -1 when none.
   std::ptrdiff_t Find(std::ptrdiff_t from, std::ptrdiff_t floor, std::ptrdiff_t top, int* length) {
-    const int first = fold_[p_[top]];
+    const FoldTable& fold = fold_;
+    const BYTE* text = text_;
+    const int first = fold[p_[top]];
     for (std::ptrdiff_t t = from; t > floor; --t) {
-      if (fold_[text_[t]] != first) continue;
+      if (fold[text[t]] != first) continue;
       const std::ptrdiff_t end = Rest(top - 1, t, false);
       if (end == kNoMatch) continue;
       *length = static_cast<int>(t - end);
@@ -150,24 +152,36 @@ class EverydayMatch {
   }
 
   // p[0] .. p[j] after the book letter at `letter`, which p[j + 1] matched
-  // unless `leftOut` (p[j + 1] was then left out after it).
+  // unless `leftOut` (p[j + 1] was then left out after it). Goes on without
+  // recursion while only one way is open.
   std::ptrdiff_t Rest(std::ptrdiff_t j, std::ptrdiff_t letter, bool leftOut) {
-    const std::ptrdiff_t s = Below(letter);
-    if (j < 0) return s;
-    const std::size_t key = Key(j, letter, leftOut);
-    if (!failed_.empty() && failed_[key]) return kNoMatch;
-    const int y = fold_[p_[j]];
-    std::ptrdiff_t end = kNoMatch;
-    if (y == kStar) {
-      end = Star(j, s);
-    } else {
-      if (s >= 0 && (y == kAnyOne || y == fold_[text_[s]])) end = Rest(j - 1, s, false);
-      if (end == kNoMatch && !leftOut && MayBeLeftOut(j, letter)) {
-        leftOutOnce_ = true;
-        end = Rest(j - 1, letter, true);
-      }
+    for (;; --j) {
+      const std::ptrdiff_t s = Below(letter);
+      if (j < 0) return s;
+      const int y = fold_[p_[j]];
+      if (y == kStar) return Star(j, s);
+      const bool literal = s >= 0 && (y == kAnyOne || y == fold_[text_[s]]);
+      const bool skip = !leftOut && MayBeLeftOut(j, y, letter);
+      if (literal && skip) return Branch(j, letter, s);
+      if (!literal && !skip) return kNoMatch;
+      leftOut = !literal;
+      if (literal) letter = s;
     }
-    if (end == kNoMatch) Fail(key);
+  }
+
+  // Both ways are open at p[j]: the book's letter at s first, then p[j]
+  // left out after the letter at `letter`.
+  std::ptrdiff_t Branch(std::ptrdiff_t j, std::ptrdiff_t letter, std::ptrdiff_t s) {
+    const std::size_t key = static_cast<std::size_t>(letter) * static_cast<std::size_t>(m_) +
+                            static_cast<std::size_t>(j);
+    if (!failed_.empty() && failed_[key]) return kNoMatch;
+    std::ptrdiff_t end = Rest(j - 1, s, false);
+    if (end == kNoMatch) end = Rest(j - 1, letter, true);
+    if (end == kNoMatch) {
+      if (failed_.empty())
+        failed_.assign((static_cast<std::size_t>(from_) + 1) * static_cast<std::size_t>(m_), false);
+      failed_[key] = true;
+    }
     return end;
   }
 
@@ -188,13 +202,12 @@ class EverydayMatch {
     return r - rest;
   }
 
-  // Whether p[j] may stand for no letter of the book right after the book
-  // letter at `letter`, matched by p[j + 1].
-  bool MayBeLeftOut(std::ptrdiff_t j, std::ptrdiff_t letter) const {
-    const int y = fold_[p_[j]];
+  // Whether p[j], folded y, may stand for no letter of the book right after
+  // the book letter at `letter`, matched by p[j + 1].
+  bool MayBeLeftOut(std::ptrdiff_t j, int y, std::ptrdiff_t letter) const {
     std::uint8_t writes = 0;
-    if (y == FoldedVav()) writes = kWritesVav;
-    else if (y == FoldedYod()) writes = kWritesYod;
+    if (y == vav_) writes = kWritesVav;
+    else if (y == yod_) writes = kWritesYod;
     else return false;
     if (fold_[p_[j + 1]] == y && fold_[text_[letter]] == y) return true;  // וו, יי
     std::uint8_t vowels = vowels_[text_[letter]];
@@ -203,25 +216,15 @@ class EverydayMatch {
     return (vowels & writes) != 0;
   }
 
-  std::size_t Key(std::ptrdiff_t j, std::ptrdiff_t letter, bool leftOut) const {
-    return (static_cast<std::size_t>(letter) * static_cast<std::size_t>(m_) +
-            static_cast<std::size_t>(j)) * 2 + (leftOut ? 1 : 0);
-  }
-  void Fail(std::size_t key) {
-    if (!leftOutOnce_) return;
-    if (failed_.empty())
-      failed_.assign((static_cast<std::size_t>(from_) + 1) * static_cast<std::size_t>(m_) * 2, false);
-    failed_[key] = true;
-  }
-
   const FoldTable& fold_ = Folds();
   const VowelTable& vowels_ = Vowels();
+  const int vav_ = FoldedVav();
+  const int yod_ = FoldedYod();
   const BYTE* text_;
   std::ptrdiff_t from_;
   const BYTE* p_;
   std::ptrdiff_t m_;
-  bool leftOutOnce_ = false;
-  std::vector<bool> failed_;                    // by Key, made when first needed
+  std::vector<bool> failed_;  // branches (book letter, pattern place) that fail; made when needed
   std::vector<std::ptrdiff_t> searchedDownTo_;  // by star place: nothing found from there down
 };
 
