@@ -94,12 +94,16 @@ tap_keys() {
   done
 }
 
-# Types Hebrew on the desktop keyboard: xdotool binds each letter to a spare
-# key code for a moment, and the window manager re-reads its key bindings on
-# every such change; a pause lets it catch up before the next key.
+# Types Hebrew on a Hebrew keyboard: with the Hebrew layout the letters are
+# keys of their own (xdotool would otherwise bind each letter to a spare key
+# code for a moment, and a reader running behind would read a key after its
+# code was bound again). A pause lets the reader take the last key before
+# the layout goes back.
 type_hebrew() {
+  setxkbmap il
   xdotool type --delay 80 "$1"
   sleep 1
+  setxkbmap us
 }
 
 settings_value() { sed -n "s/^\"$1\"=//p" "$settings"; }
