@@ -4,6 +4,7 @@
 #include "app/bars.h"
 #include "app/navigation.h"
 #include "app/reading_options.h"
+#include "app/search_shell.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/font_dialog.h"
 #include "dialogs/open_url.h"
@@ -12,7 +13,6 @@
 #include "platform/dialog.h"
 #include "platform/menu.h"
 #include "platform/window.h"
-#include "search/find_next.h"
 #include "search/search_dialog.h"
 #include "settings/bookmarks.h"
 #include "text/convert.h"
@@ -33,10 +33,11 @@ void ChooseArticle(HWND window) {
   if (chosen != 0 && chosen != AppState.Lesson) GoToArticle(window, chosen);
 }
 
-// The dialog searches as it closes; its result tells nothing more.
+// The dialog searches as it closes, shown by the shell; its result tells
+// nothing more.
 void SearchDialog(HWND window) {
   DialogBoxParamW(AppState.Instance, MAKEINTRESOURCEW(kSearchDialogTemplate), window,
-                  SearchDialogProc, 0);
+                  SearchDialogProc, reinterpret_cast<LPARAM>(&ReaderSearchShell));
 }
 
 // The view takes the new font only after OK.
@@ -59,7 +60,7 @@ int DispatchCommand(HWND window, WPARAM wParam) {
     case kCmdNextArticle: NextArticle(window); return 0;
     case kCmdPreviousArticle: PreviousArticle(window); return 0;
     case kCmdSearch: SearchDialog(window); return 0;
-    case kCmdSearchAgain: FindNext(window); return 0;
+    case kCmdSearchAgain: FindNext(window, ReaderSearchShell); return 0;
     case kCmdReverse: ToggleReverse(); return 0;
     case kCmdBookmark: ToggleCurrentBookmark(); return 0;
     case kCmdExit: DestroyWindow(window); return 0;

@@ -7,12 +7,12 @@
 #include "app/commands.h"
 #include "app/navigation.h"
 #include "app/reading_options.h"
+#include "app/search_shell.h"
 #include "dialogs/about_dialog.h"
 #include "platform/gdi.h"
 #include "platform/msgbox.h"
 #include "platform/shell.h"
 #include "platform/window.h"
-#include "search/find_next.h"
 #include "settings/settings.h"
 #include "store/article_store.h"
 #include "text/colours.h"
@@ -57,7 +57,7 @@ int KeyDelta(const TextView& view, WPARAM key) {
 LRESULT PressKey(HWND window, WPARAM key) {
   switch (key) {
     // Enter searches again for a stored search string.
-    case VK_RETURN: FindNext(window); return 0;
+    case VK_RETURN: FindNext(window, ReaderSearchShell); return 0;
     case VK_LEFT: PreviousArticle(window); return 0;
     case VK_RIGHT: NextArticle(window); return 0;
     case VK_PRIOR:

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "platform/types.h"
-
-inline constexpr int kArticleCount = 12;
+#include "store/article_store.h"
 
 // Makes Article n (its low 16 bits) current, starting at its first line;
 // n = 0 keeps the current one, or takes Article 1 when there is none.

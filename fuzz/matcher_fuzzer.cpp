@@ -1,7 +1,9 @@
 // libFuzzer target over the search matcher: any search form against any
 // record text. The matcher reads only the record's bytes (each buffer is
 // sized exactly, so the sanitizers see any stray read), leaves the search
-// form as it was and reports hits that lie wholly inside the record.
+// form as it was and reports hits that lie wholly inside the record. A hit
+// of the book's letters alone is also a hit of everyday spelling at the same
+// place (of the same length when the form holds no star).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (pattern != before) std::abort();
   if (hit != nullptr && (hit < record || hit > from || length < 1 || hit - length + 1 < record))
     std::abort();
+  int plainLength = -1;
+  const BYTE* plain = MatchBackward(record, pattern.data(), from, &plainLength, Spelling::Letters);
+  if (plain != nullptr) {
+    int everydayLength = -1;
+    if (hit == nullptr || hit < plain) std::abort();
+    if (MatchBackward(record, pattern.data(), plain, &everydayLength) != plain) std::abort();
+    const bool star = std::find(pattern.begin(), pattern.end(), '*') != pattern.end();
+    if (!star && everydayLength != plainLength) std::abort();
+  }
+  if (pattern != before) std::abort();
   std::free(record);
   return 0;
 }

@@ -14,7 +14,9 @@
 // Ctrl+V copy, cut and paste in reading order. Enter and Escape go to the
 // dialog (IDOK, IDCANCEL), Tab moves the focus to the next tab stop.
 // The text of the field: SetWindowTextW / GetWindowTextW (WM_SETTEXT, which
-// empties the undo, and WM_GETTEXT). Its font: WM_SETFONT.
+// empties the undo, and WM_GETTEXT). Its font: WM_SETFONT. Whenever its text
+// has changed, by any of these ways, the field sends its dialog WM_COMMAND
+// with its id and EN_CHANGE in wParam and itself in lParam.
 #pragma once
 
 #include "platform/types.h"
@@ -32,6 +34,8 @@ inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 // sets; no caret is shown.
 inline constexpr DWORD ES_MULTILINE = 0x0004;
 inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;
+
+inline constexpr WORD EN_CHANGE = 0x0300;
 
 // Messages. Positions count UTF-16 code units from the left end.
 // wParam, lParam: DWORD* receiving the selection's start and end (either may

@@ -3,15 +3,9 @@
 #include <cstdlib>
 
 #include "app/app_state.h"
-#include "app/commands.h"
-#include "app/main_window.h"
-#include "app/navigation.h"
-#include "platform/msgbox.h"
 #include "search/article_search.h"
 #include "store/article_store.h"
 #include "text/layout.h"
-#include "text/paint.h"
-#include "text/scroll.h"
 #include "text/view.h"
 
 namespace {
@@ -27,20 +21,14 @@ Hit Search(const BYTE* text, std::uint16_t start) {
   return hit;
 }
 
-int ShowHit(TextView* view, const Hit& hit) {
-  ScrollToOffset(view, hit.offset);
-  RepaintNow(nullptr);
-  view->HitStart = static_cast<std::uint16_t>(hit.offset - hit.length + 1);
-  view->HitEnd = static_cast<std::uint16_t>(hit.offset + 1);
-  PaintView(view, PaintErase::Erase);
-  UpdateBookmarkCheck(CheckMode::Set);
-  ShowArticleBanner(view);
+int ShowHit(const SearchShell& shell, const Hit& hit) {
+  shell.ShowHit(hit.offset, hit.length);
   return 1;
 }
 
 // The Articles other than the current one, each once, in the order after
 // it; a current number outside 1..12 leaves none out.
-Hit SearchOtherArticles(TextView* view) {
+Hit SearchOtherArticles(TextView* view, const SearchShell& shell) {
   const int current = AppState.Lesson;
   for (int step = 1; step <= kArticleCount; ++step) {
     const int number = (current + step - 1) % kArticleCount + 1;
@@ -54,7 +42,7 @@ Hit SearchOtherArticles(TextView* view) {
     }
     // A text the view refuses (released by the layout) cannot show its hit.
     if (LayoutArticle(view, text, LayoutMode::Replace) != kLaidOut) continue;
-    SelectArticle(static_cast<unsigned>(number));
+    shell.AdoptArticle(static_cast<unsigned>(number));
     return hit;
   }
   return Hit{};
@@ -62,19 +50,20 @@ Hit SearchOtherArticles(TextView* view) {
 
 }  // namespace
 
-int FindNext(HWND owner) {
+int FindNext(HWND owner, const SearchShell& shell) {
   TextView* view = AppState.View;
   // Without a view no hit could be shown (nor its Article taken over).
   if (AppState.SearchString[0] == 0 || view == nullptr) return 0;
   if (view->Text != nullptr) {
     const Hit hit = Search(view->Text, SearchStartOffset());
-    if (hit.offset != 0) return ShowHit(view, hit);
+    if (hit.offset != 0) return ShowHit(shell, hit);
   }
-  if (const Hit hit = SearchOtherArticles(view); hit.offset != 0) return ShowHit(view, hit);
+  if (const Hit hit = SearchOtherArticles(view, shell); hit.offset != 0)
+    return ShowHit(shell, hit);
   if (view->Text != nullptr) {
     const Hit hit = Search(view->Text, 0);
-    if (hit.offset != 0) return ShowHit(view, hit);
+    if (hit.offset != 0) return ShowHit(shell, hit);
   }
-  MessageBoxW(owner, u"Not Found!", kMainWindowName, MB_OK);
+  shell.ShowNotFound(owner);
   return 0;
 }

@@ -1,16 +1,18 @@
 #include "search/search_dialog.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "platform/edit.h"
 #include "platform/shell.h"
 #include "platform/window.h"
-#include "search/find_next.h"
-#include "text/convert.h"
+#include "search/search_letters.h"
 #include "text/view.h"
 
+const SearchShell* SearchDialogShell = nullptr;
 HFONT SearchEditFont = nullptr;
 std::int32_t SearchUnitX = 0;
 std::int32_t SearchUnitY = 0;
@@ -23,7 +25,6 @@ constexpr int kLetterKeys = 27;
 constexpr int kLetterCount = 27;  // of the text code's alphabet
 constexpr BYTE kFirstLetter = 0x61;
 constexpr std::size_t kSearchCapacity = sizeof AppState.SearchString - 1;  // 33 bytes
-constexpr int kFieldCapacity = 34;  // wide characters read from the field, 0 included
 
 // The keyboard bitmap's place (dialog units) and its grid (pixels).
 constexpr int kKeyboardX = 7;
@@ -33,6 +34,7 @@ constexpr int kKeyboardHeight = 95;
 constexpr int kKeyWidth = 17;
 constexpr int kKeyHeight = 25;
 constexpr int kKeysPerRow = 9;
+constexpr int kGridBottom = 75;  // the line under the last row of letters
 constexpr int kSpaceRow = 3;
 constexpr int kFirstSpaceColumn = 2;
 constexpr int kLastSpaceColumn = 6;
@@ -53,19 +55,57 @@ void SetEditFont(HWND dialog) {
                       TRUE);
 }
 
-// The field shows the stored search string in the reading font's code points.
-void OpenDialog(HWND dialog) {
-  const BYTE* search = AppState.SearchString;
-  WCHAR* shown = TextToFont(search, static_cast<int>(strnlen(reinterpret_cast<const char*>(search),
-                                                             kSearchCapacity)),
-                            nullptr, nullptr);
+// The stored search string as the field holds it: its letters in the reading
+// font's code points, in stored order whatever the Reverse option, every
+// other byte as that character, so that OK stores the same bytes again.
+std::u16string FieldText(const BYTE* search) {
+  std::u16string shown;
+  for (std::size_t i = 0; i < kSearchCapacity && search[i] != 0; ++i) {
+    const BYTE byte = search[i];
+    const bool letter = byte >= kFirstLetter && byte < kFirstLetter + kLetterCount;
+    const WCHAR inFont = letter ? FontLetter(byte, AppState.Font.FontAsciiBase) : 0;
+    shown += inFont != 0 ? inFont : static_cast<char16_t>(byte);
+  }
+  return shown;
+}
+
+std::u16string EditText(HWND edit) {
+  std::vector<WCHAR> text(static_cast<std::size_t>(SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0)) + 1);
+  GetWindowTextW(edit, text.data(), static_cast<int>(text.size()));
+  return text.data();
+}
+
+// The field shows the stored search string, wholly selected, so that the
+// first letter typed or tapped replaces it. It takes a paste of any length
+// and keeps the letters of what reaches it (SearchLetters).
+void OpenDialog(HWND dialog, LPARAM shell) {
+  SearchDialogShell = reinterpret_cast<const SearchShell*>(shell);
   const LONG units = GetDialogBaseUnits();
   SearchUnitX = LOWORD(static_cast<DWORD>(units));
   SearchUnitY = HIWORD(static_cast<DWORD>(units));
   SetEditFont(dialog);
-  SendDlgItemMessageW(dialog, kSearchEditId, EM_LIMITTEXT, kSearchCapacity, 0);
-  SetWindowTextW(GetDlgItem(dialog, kSearchEditId), shown != nullptr ? shown : u"");
-  std::free(shown);
+  SendDlgItemMessageW(dialog, kSearchEditId, EM_LIMITTEXT, 0, 0);
+  SetWindowTextW(GetDlgItem(dialog, kSearchEditId), FieldText(AppState.SearchString).c_str());
+  SendDlgItemMessageW(dialog, kSearchEditId, EM_SETSEL, 0, -1);
+}
+
+// Whatever reached the field becomes the letters a search compares, at
+// most 33 of them: those read first (the right end) stay. The caret keeps
+// its place among the letters.
+void KeepSearchLetters(HWND dialog) {
+  HWND edit = GetDlgItem(dialog, kSearchEditId);
+  const std::u16string text = EditText(edit);
+  const int base = AppState.Font.FontAsciiBase;
+  std::u16string kept = SearchLetters(text.c_str(), base);
+  const std::size_t cut = kept.size() > kSearchCapacity ? kept.size() - kSearchCapacity : 0;
+  kept.erase(0, cut);
+  if (kept == text) return;
+  DWORD caret = 0;
+  SendMessageW(edit, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
+  const std::size_t before = SearchLetters(text.substr(0, caret).c_str(), base).size();
+  const auto at = static_cast<LPARAM>(before > cut ? before - cut : 0);
+  SetWindowTextW(edit, kept.c_str());
+  SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(at), at);
 }
 
 // The input panel stays down once the dialog is gone.
@@ -77,10 +117,9 @@ void CloseDialog(HWND dialog, INT_PTR result) {
 }
 
 void PressOk(HWND dialog) {
-  WCHAR field[kFieldCapacity] = {};
-  GetWindowTextW(GetDlgItem(dialog, kSearchEditId), field, kFieldCapacity);
-  NormaliseSearchString(field);
-  if (AppState.SearchString[0] != 0 && FindNext(dialog) == 0) {
+  NormaliseSearchString(EditText(GetDlgItem(dialog, kSearchEditId)).c_str());
+  const bool search = AppState.SearchString[0] != 0 && SearchDialogShell != nullptr;
+  if (search && FindNext(dialog, *SearchDialogShell) == 0) {
     SendDlgItemMessageW(dialog, kSearchEditId, EM_SETSEL, 0, -1);
     return;
   }
@@ -98,20 +137,21 @@ void Activate(WPARAM wParam) {
 // outside the characters a field can hold.
 WCHAR KeyCharacter(int key) {
   if (key == 0) return u' ';
-  const long code = static_cast<long>(AppState.Font.FontAsciiBase) +
-                    (kKeyboardLetters[key - 1] - static_cast<char>(kFirstLetter));
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  return code >= 0x20 && code <= 0xFFFF && !surrogate ? static_cast<WCHAR>(code) : 0;
+  return FontLetter(static_cast<BYTE>(kKeyboardLetters[key - 1]), AppState.Font.FontAsciiBase);
 }
 }  // namespace
 
 INT_PTR SearchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG: OpenDialog(dialog); return TRUE;
+    case WM_INITDIALOG: OpenDialog(dialog, lParam); return TRUE;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK: PressOk(dialog); return TRUE;
         case IDCANCEL: CloseDialog(dialog, IDCANCEL); return TRUE;
+        case kSearchEditId:
+          if (HIWORD(wParam) != EN_CHANGE) return FALSE;
+          KeepSearchLetters(dialog);
+          return TRUE;
         default: return FALSE;
       }
     case WM_ACTIVATE: Activate(wParam); return FALSE;
@@ -125,11 +165,16 @@ INT_PTR SearchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 BOOL KeyboardHitTest(HWND dialog, int x, int y) {
-  x -= kKeyboardX * SearchUnitX / 4;
-  y -= kKeyboardY * SearchUnitY / 8;
-  if (y < 0 || x < 0 || y >= kKeyboardHeight || x >= kKeyboardWidth) return TRUE;
-  const int row = y / kKeyHeight;
-  const int column = x / kKeyWidth;
+  // Where the dialog placed the picture: its dialog units rounded to pixels.
+  x -= (2 * kKeyboardX * SearchUnitX + 4) / 8;
+  y -= (2 * kKeyboardY * SearchUnitY + 8) / 16;
+  // Taps arrive in whole pixels, rounded: at twice the scale the right half
+  // of the picture's last column (or row) arrives as the one after it.
+  if (y < 0 || x < 0 || y > kKeyboardHeight || x > kKeyboardWidth) return TRUE;
+  // A border line belongs to the key on its inner side: the right edge to
+  // the last column, the line under the letters to their last row.
+  const int row = y <= kGridBottom ? std::min(y / kKeyHeight, kSpaceRow - 1) : kSpaceRow;
+  const int column = std::min(x / kKeyWidth, kKeysPerRow - 1);
   int key = 0;
   if (row < kSpaceRow)
     key = (row + 1) * kKeysPerRow - column;
@@ -159,14 +204,17 @@ void KeyboardInsert(HWND dialog, int key) {
 
 void NormaliseSearchString(const WCHAR* text) {
   const int base = AppState.Font.FontAsciiBase;
-  std::size_t length = 0;
-  for (; text != nullptr && *text != 0 && length < kSearchCapacity; ++text) {
-    const int w = *text;
-    if (w == u' ' && text[1] == u' ') continue;
+  const std::u16string letters = SearchLetters(text, base);
+  std::string form;
+  for (std::size_t i = 0; i < letters.size(); ++i) {
+    const int w = letters[i];
+    if (w == u' ' && i + 1 < letters.size() && letters[i + 1] == u' ') continue;
     const BYTE byte = w >= base && w < base + kLetterCount
                           ? static_cast<BYTE>(w - base + kFirstLetter)
                           : static_cast<BYTE>(w & 0xFF);
-    if (byte != 0) AppState.SearchString[length++] = byte;
+    if (byte != 0) form += static_cast<char>(byte);
   }
-  AppState.SearchString[length] = 0;
+  // The characters read first (the last ones) stay.
+  if (form.size() > kSearchCapacity) form.erase(0, form.size() - kSearchCapacity);
+  std::memcpy(AppState.SearchString, form.c_str(), form.size() + 1);
 }

@@ -4,6 +4,8 @@
 
 #include "platform/types.h"
 
+// The book's Articles are numbered 1 to kArticleCount.
+inline constexpr int kArticleCount = 12;
 // The index resource is loaded as this Article number (resource id 32767).
 inline constexpr int kIndexArticleNumber = 31767;
 

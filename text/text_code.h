@@ -13,12 +13,17 @@ inline constexpr int kTableSize = kLastTableCode - kFirstTableCode + 1;  // 108
 inline constexpr std::uint8_t kFirstPairKaf = 16;    // 16..19: point + final kaf
 inline constexpr std::uint8_t kReshDagesh = 20;
 inline constexpr std::uint8_t kFirstPoint = 21;      // 21..31: vowel points
+inline constexpr std::uint8_t kHiriq = 21;
+inline constexpr std::uint8_t kQubuts = 26;
+inline constexpr std::uint8_t kHatafQamats = 28;
 inline constexpr std::uint8_t kHolam = 31;
 inline constexpr std::uint8_t kFirstMarked = 65;     // 65..88: marked letters
 inline constexpr std::uint8_t kVavHolam = 88;
 inline constexpr std::uint8_t kLamedDageshHolam = 89;  // 89, 90: holam + lamed
 inline constexpr std::uint8_t kLamedHolam = 90;
 inline constexpr std::uint8_t kAlef = 97;            // 97..123: the 27 letters
+inline constexpr std::uint8_t kVav = 102;
+inline constexpr std::uint8_t kYod = 106;
 inline constexpr std::uint8_t kTav = 123;
 
 inline constexpr char16_t kHolamCodePoint = 0x05B9;

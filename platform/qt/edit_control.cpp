@@ -171,7 +171,8 @@ class EditWidget : public ControlWidget {
     return best;
   }
 
-  // Keeps the caret in view when the text is wider than the field.
+  // Keeps the caret in view when the text is wider than the field, and
+  // tells the dialog when the text is another.
   void Changed() {
     const int width = Advance(static_cast<int>(state_.text.size()));
     const int room = Inner().width();
@@ -180,6 +181,15 @@ class EditWidget : public ControlWidget {
     if (caret - scroll_ > room - 1) scroll_ = caret - room + 1;
     scroll_ = std::clamp(scroll_, 0, std::max(0, width - room + 1));
     update();
+    if (state_.text != notified_) NotifyChange();
+  }
+  void NotifyChange() {
+    notified_ = state_.text;
+    const Window* record = LookUpWindow(Handle());
+    if (record == nullptr) return;
+    SendFromEventHandler(record->parent, WM_COMMAND,
+                         MAKEWPARAM(static_cast<WORD>(record->id), EN_CHANGE),
+                         reinterpret_cast<LPARAM>(record->handle));
   }
 
   void Remember(bool typing) {
@@ -225,6 +235,7 @@ class EditWidget : public ControlWidget {
   bool EditingKey(QKeyEvent* event);
 
   EditState state_;
+  QString notified_;  // the text the dialog was last told of
   std::optional<EditState> undo_;
   bool typing_ = false;  // the last change was typing: more typing joins its undo
   int limit_ = kDefaultLimit;

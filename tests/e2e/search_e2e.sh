@@ -5,8 +5,11 @@
 # the keys are seen on the screen, and Enter show the first hit on the top
 # line in yellow with the title banner below and close the dialog; F3 moves
 # the highlight to the next hit. "elul" typed on the desktop keyboard without
-# points finds Article 12. A word absent from the book brings "Not Found!"
-# over the dialog, which stays open after the box is closed.
+# points, over the word searched before (which the dialog opens selected),
+# finds Article 12. "חודש", typed as everybody spells it, finds the title
+# "חֹדֶשׁ אֱלוּל" there; a pointed word pasted from the clipboard with Ctrl+V
+# is found. A word absent from the book brings "Not Found!" over the
+# dialog, which stays open after the box is closed.
 #
 #   search_e2e.sh PATH_TO_KESTRO
 set -uo pipefail
@@ -91,12 +94,16 @@ tap_keys() {
   done
 }
 
-# Types Hebrew on the desktop keyboard: xdotool binds each letter to a spare
-# key code for a moment, and the window manager re-reads its key bindings on
-# every such change; a pause lets it catch up before the next key.
+# Types Hebrew on a Hebrew keyboard: with the Hebrew layout the letters are
+# keys of their own (xdotool would otherwise bind each letter to a spare key
+# code for a moment, and a reader running behind would read a key after its
+# code was bound again). A pause lets the reader take the last key before
+# the layout goes back.
 type_hebrew() {
+  setxkbmap il
   xdotool type --delay 80 "$1"
   sleep 1
+  setxkbmap us
 }
 
 settings_value() { sed -n "s/^\"$1\"=//p" "$settings"; }
@@ -126,16 +133,43 @@ hit_moved() { local box; box=$(hit_box) && [ "$box" != "$first" ]; }
 wait_for 10 hit_moved ||
   fail "F3 did not move the highlight to the next hit (it stayed at $first)"
 
-# Typed in reading order, without points; the field holds it in display order.
+# Typed in reading order, without points; the field holds it in display
+# order. It replaces the word searched before, which the field shows selected.
 open_search
-xdotool key ctrl+a
 type_hebrew 'אלול'
 xdotool key Return
 wait_for 10 is_gone "$dialog" ||
-  fail "the search dialog stayed open after OK with \"elul\" typed"
+  fail "the search dialog stayed open after OK with \"elul\" typed over \"yom\""
 quit_reader
 check_setting Lesson dword:0000000c "\"elul\" typed did not go to Article 12"
-check_setting SearchString hex:6d,66,6d,61,00 "the search form of \"elul\" was not kept"
+check_setting SearchString hex:6d,66,6d,61,00 "\"elul\" typed did not replace \"yom\" in the search form"
+
+# Everyday spelling: the book writes the month "חֹדֶשׁ", with holam.
+start_reader "$reader"
+open_search
+type_hebrew 'חודש'
+xdotool key Return
+wait_for 10 is_gone "$dialog" ||
+  fail "\"חודש\" typed was not found (the dialog stayed open)"
+wait_for 10 hit_box || fail "no hit highlighted on the top line after \"חודש\""
+quit_reader
+check_setting Lesson dword:0000000c "\"חודש\" did not stay in Article 12, whose title holds it"
+check_setting LastPosition dword:00000000 "\"חודש\" did not show the title's word at the top"
+check_setting SearchString hex:7a,64,66,68,00 "the search form of \"חודש\" was not kept"
+
+# A pointed word pasted from the clipboard keeps its letters: "סוכות".
+start_reader "$reader"
+printf '%s' 'סֻכּוֹת' | xclip -selection clipboard
+open_search
+xdotool key ctrl+v
+sleep 0.3
+xdotool key Return
+wait_for 10 is_gone "$dialog" ||
+  fail "the pasted \"סֻכּוֹת\" was not found (the dialog stayed open)"
+wait_for 10 hit_box || fail "no hit highlighted on the top line after the pasted \"סֻכּוֹת\""
+quit_reader
+check_setting SearchString hex:7b,66,6c,72,00 "the pasted \"סֻכּוֹת\" was not kept as its letters"
+lesson=$(settings_value Lesson)
 
 # Three qofs occur nowhere.
 start_reader "$reader"
@@ -155,7 +189,8 @@ xdotool key Escape
 wait_for 10 is_gone "$dialog" ||
   fail "Escape did not close the search dialog"
 quit_reader
-check_setting Lesson dword:0000000c "the search that found nothing changed the Article"
+check_setting Lesson "$lesson" "the search that found nothing changed the Article"
 check_setting SearchString hex:78,78,78,00 "the word that was not found was not kept"
 echo "PASS: a word tapped on the keyboard highlighted with the banner, F3 to the next hit," \
-  "a typed word found in Article 12, \"Not Found!\" over the dialog that stays open"
+  "a typed word replacing the last one found in Article 12, \"חודש\" found as typed," \
+  "a pasted pointed word found, \"Not Found!\" over the dialog that stays open"

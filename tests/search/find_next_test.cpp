@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/search_shell.h"
 #include "platform/menu.h"
 #include "platform/msgbox.h"
 #include "platform/resources.h"
@@ -19,6 +20,7 @@
 #include "tests/app/reader_fixture.h"
 #include "tests/search/search_text.h"
 #include "text/layout.h"
+#include "text/text_code.h"
 #include "tools/kestro-book/book_source.h"
 #include "tools/kestro-book/container_writer.h"
 
@@ -130,7 +132,7 @@ class FindNextTest : public ReaderTest {
   void StartAt(int lesson, const std::string& more = "") {
     Start(DwordLine("Lesson", static_cast<DWORD>(lesson)) + more);
   }
-  int Find() { return FindNext(window_); }
+  int Find() { return FindNext(window_, ReaderSearchShell); }
 };
 
 // Letters: b bet, f vav, h het, q nun, r samekh, y resh, e he.
@@ -239,9 +241,46 @@ TEST_F(FindNextTest, EndsWhateverTheCurrentArticleNumber) {
   }
 }
 
-// The shipped book: "חדש" (het, dalet, shin) stands in Article 1's title
-// and again in its first paragraph.
-class SearchAgainKeys : public ReaderTest {};
+// The shipped book: "חדש" (het, dalet, shin) stands in Article 1's title,
+// "חֹדֶשׁ", and again in its first paragraph.
+class SearchAgainKeys : public ReaderTest {
+ protected:
+  // F3 through the accelerator table, as the message loop translates it.
+  void PressF3() {
+    HACCEL shortcuts = LoadAcceleratorsW(nullptr, MAKEINTRESOURCEW(3));
+    TestPressKey(window_, VK_F3);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+      if (!TranslateAcceleratorW(message.hwnd, shortcuts, &message)) DispatchMessageW(&message);
+  }
+  // The letters of the highlighted run in reading order, each as its plain
+  // search-form letter, points left out.
+  static std::string Highlighted() {
+    std::string letters;
+    for (int i = View().HitEnd - 1; i >= View().HitStart && View().HitEnd != 0; --i) {
+      const BYTE code = View().Text[i];
+      const BYTE plain = textcode::HasTableEntry(code)
+                             ? textcode::kSingleByteColumn[code - textcode::kFirstTableCode]
+                             : code;
+      if (plain >= 0xE0) letters += static_cast<char>('a' + (plain - 0xE0));
+      else if (plain != 0) letters += static_cast<char>(plain);
+    }
+    return letters;
+  }
+  // Where the hit shown stands in the Article's reading order: its record's
+  // start, then its first character (records read from their end).
+  static std::pair<int, int> ReadingPlace() {
+    const BYTE* text = View().Text;
+    int record = 0;
+    for (int at = 0; text[at] != 0;) {
+      const int end = at + 2 + static_cast<int>(std::strlen(reinterpret_cast<const char*>(text + at + 2)));
+      if (View().HitEnd - 1 <= end) break;
+      at = end + 1;
+      record = at;
+    }
+    return {record, -(View().HitEnd - 1)};
+  }
+};
 
 std::string SearchStringLine(const std::string& reading) {
   std::string line = "\"SearchString\"=hex:";
@@ -268,14 +307,30 @@ TEST_F(SearchAgainKeys, EnterCommand117TheSixthToolButtonAndF3GoToTheNextHit) {
   const Place third = Now();
   EXPECT_NE(third.hitEnd, 0);
   EXPECT_NE(third, second) << "the sixth tool button";
-  // F3 through the accelerator table, as the message loop translates it.
-  HACCEL shortcuts = LoadAcceleratorsW(nullptr, MAKEINTRESOURCEW(3));
-  TestPressKey(window_, VK_F3);
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-    if (!TranslateAcceleratorW(message.hwnd, shortcuts, &message)) DispatchMessageW(&message);
+  PressF3();
   EXPECT_NE(Now().hitEnd, 0);
   EXPECT_NE(Now(), third) << "F3";
+}
+
+// "חודש" as everybody types it finds the book's חֹדֶשׁ: the title first, then
+// the paragraphs on, each highlight holding the book's letters of the word
+// (inside הַחֹדֶשׁ, and הֶחֳדָשִׁים with hataf qamats), each further on.
+TEST_F(SearchAgainKeys, AnEverydayWordIsFoundAndHighlightedInReadingOrder) {
+  Start(DwordLine("Lesson", 1) + SearchStringLine("hfdz"));
+  Key(VK_RETURN);
+  EXPECT_EQ(Now().lesson, 1);
+  EXPECT_EQ(Now().topLine, 0);
+  EXPECT_EQ(ReadingPlace().first, 0) << "the title";
+  EXPECT_EQ(Highlighted(), "hdz");
+  std::pair<int, int> place = ReadingPlace();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    PressF3();
+    ASSERT_EQ(Now().lesson, 1);
+    EXPECT_EQ(Highlighted(), "hdz");
+    EXPECT_GT(ReadingPlace(), place) << "further on in reading order";
+    place = ReadingPlace();
+  }
 }
 
 TEST_F(SearchAgainKeys, EnterWithoutASearchStringDoesNothing) {

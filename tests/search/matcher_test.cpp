@@ -1,6 +1,8 @@
-// The matcher over one record: what a search form finds, and where.
+// The matcher over one record: what a search form finds, and where, with
+// the book's letters alone and with everyday spelling.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "search/matcher.h"
@@ -57,22 +59,78 @@ const Case kCases[] = {
     {"the pattern longer than the record", "ab", "abc", -1, 0},
 };
 
+void ExpectCase(const Case& c, Spelling spelling) {
+  SCOPED_TRACE(c.name);
+  const std::string text = Stored(c.text);
+  const std::string pattern = Stored(c.pattern);
+  const BYTE* begin = Bytes(text);
+  int length = -1;
+  const BYTE* hit = MatchBackward(begin, Bytes(pattern), begin + text.size() - 1, &length, spelling);
+  if (c.start < 0) {
+    EXPECT_EQ(hit, nullptr);
+    return;
+  }
+  ASSERT_NE(hit, nullptr);
+  const auto last = static_cast<int>(text.size()) - 1 - c.start;  // stored position
+  EXPECT_EQ(hit - begin, last);
+  EXPECT_EQ(length, c.length);
+}
+
+// Every case holds for the book's letters alone and for everyday spelling.
 TEST(MatchBackward, Cases) {
   for (const Case& c : kCases) {
-    const std::string text = Stored(c.text);
-    const std::string pattern = Stored(c.pattern);
-    const BYTE* begin = Bytes(text);
-    int length = -1;
-    const BYTE* hit = MatchBackward(begin, Bytes(pattern), begin + text.size() - 1, &length);
-    if (c.start < 0) {
-      EXPECT_EQ(hit, nullptr) << c.name;
-      continue;
-    }
-    ASSERT_NE(hit, nullptr) << c.name;
-    const auto last = static_cast<int>(text.size()) - 1 - c.start;  // stored position
-    EXPECT_EQ(hit - begin, last) << c.name;
-    EXPECT_EQ(length, c.length) << c.name;
+    ExpectCase(c, Spelling::Letters);
+    ExpectCase(c, Spelling::Everyday);
   }
+}
+
+// More letters: e he, f vav, h het, j yod, q nun, s ayin, u pe, w tsadi,
+// y resh; I vav with dagesh, S pe with dagesh, X vav with holam.
+std::string P(std::initializer_list<const char*> parts) {
+  std::string joined;
+  for (const char* part : parts) joined += part;
+  return joined;
+}
+const std::string kMonth = P({"h", kHolam, "d", kSegol, "A"});                 // חֹדֶשׁ
+const std::string kNew = P({"h", kQamats, "d", kQamats, "A"});                 // חָדָשׁ
+const std::string kBooths = P({"r", kQubuts, "N", "X", "{"});                  // סֻכּוֹת
+const std::string kHanukka = P({"h", kHatafPatah, "q", kQubuts, "N", kQamats, "e"});  // חֲנֻכָּה
+const std::string kTheMonths =
+    P({"e", kSegol, "h", kHatafQamats, "d", kQamats, "A", kHiriq, "j", "n"});  // הֶחֳדָשִׁים
+const std::string kCommandment = P({"o", kHiriq, "w", kSheva, "f", kQamats, "e"});  // מִצְוָה
+const std::string kAtonement =
+    P({"e", kPatah, "N", kHiriq, "S", "I", "y", kHiriq, "j", "n"});  // הַכִּפּוּרִים
+const std::string kBirds = P({"w", kHiriq, "S", kHatafQamats, "y", kHiriq, "j", "n"});  // צִפֳּרִים
+
+const Case kEverydayCases[] = {
+    {"ו after holam", kMonth, "hfdz", 0, 5},
+    {"ו after qubuts, and the book's וֹ", kBooths, "rflf{", 0, 5},
+    {"ו after qubuts in a longer word", kHanukka, "hqfle", 0, 7},
+    {"ו after hataf qamats", kTheMonths, "ehfdzjn", 0, 10},
+    {"י after hiriq, twice", kAtonement, "eljufyjn", 0, 10},
+    {"י after hiriq and ו after hataf qamats", kBirds, "wjufyjn", 0, 8},
+    {"וו for the book's one ו", kCommandment, "owffe", 0, 7},
+    {"יי for the book's one י", P({"b", "j", "{"}), "bjj{", 0, 3},
+    {"qamats takes no ו", kNew, "hfdz", -1, 0},
+    {"holam takes no י", kMonth, "hjdz", -1, 0},
+    {"hiriq takes no ו", kCommandment, "ofwfe", -1, 0},
+    {"one letter at most after a letter", kMonth, "hffdz", -1, 0},
+    {"ו where the book writes ו after holam", P({"h", kHolam, "f", "d"}), "hfd", 0, 4},
+    {"ו of vav with holam", P({"h", "X", "d"}), "hfd", 0, 3},
+    {"a left-out ו ends the word", kBooths, "rf", 0, 2},
+    {"the letter read first is never left out", kMonth, "fdz", -1, 0},
+    {"? after a left-out ו", kMonth, "hf?z", 0, 5},
+    {"? before an optional ו", kMonth, "?fdz", -1, 0},
+    {"? matches a book letter after a holam", P({"h", kHolam, "f", "d"}), "h?d", 0, 4},
+    {"* after a left-out ו", kMonth, "hf*z", 0, 5},
+    {"* at the end after a left-out ו", kMonth, "hf*", 0, 2},
+    {"a letter right after * is never left out", kMonth, "h*fdz", -1, 0},
+    {"* before a word with a left-out ו", P({"a", " ", "r", kQubuts, "N", "X", "{"}), "a*rflf{", 0, 7},
+    {"in the middle of a record", " " + kMonth + " ", "hfdz", 1, 5},
+};
+
+TEST(MatchBackward, EverydaySpelling) {
+  for (const Case& c : kEverydayCases) ExpectCase(c, Spelling::Everyday);
 }
 
 TEST(MatchBackward, ScansOnlyFromItsStartingPoint) {

@@ -1,8 +1,10 @@
-// The search dialog opened by the Search command: its keyboard, the field,
-// the search form OK stores, and how the dialog ends. FindNext is a test
+// The search dialog opened by the Search command: its keyboard, the field
+// and what it keeps of what reaches it, the search form OK stores, and how
+// the dialog ends. FindNext is a test
 // double here that records its calls and answers as told.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -11,6 +13,7 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
+#include "platform/clipboard.h"
 #include "platform/edit.h"
 #include "platform/msgbox.h"
 #include "platform/testing.h"
@@ -18,6 +21,8 @@
 #include "search/find_next.h"
 #include "search/search_dialog.h"
 #include "tests/app/reader_fixture.h"
+#include "tests/search/search_text.h"
+#include "text/convert.h"
 
 namespace {
 struct Search {
@@ -42,7 +47,7 @@ void Store(const char* searchForm) {
 }  // namespace
 
 // The engine's part, as the dialog sees it.
-int FindNext(HWND owner) {
+int FindNext(HWND owner, const SearchShell&) {
   searches.push_back(Search{owner, SearchForm()});
   if (AppState.SearchString[0] == 0) return 0;
   if (findNextAnswer == 0) MessageBoxW(owner, u"Not Found!", u"Kestro (Vowels)", MB_OK);
@@ -93,10 +98,14 @@ class SearchDialogTest : public ReaderTest {
     const int length = GetWindowTextW(Field(dialog), buffer, 40);
     return std::u16string(buffer, static_cast<std::size_t>(length));
   }
-  // The centre of a key's cell, in the dialog's client coordinates.
-  static POINT Key(int row, int column) {
-    return POINT{7 * SearchUnitX / 4 + 17 * column + 8, 71 * SearchUnitY / 8 + 25 * row + 12};
+  // A pixel of the keyboard picture, which the dialog places at (7, 71)
+  // dialog units rounded to pixels, in the dialog's client coordinates.
+  static POINT Pixel(int x, int y) {
+    return POINT{static_cast<int>(std::lround(7.0 * SearchUnitX / 4)) + x,
+                 static_cast<int>(std::lround(71.0 * SearchUnitY / 8)) + y};
   }
+  // The centre of a key's cell.
+  static POINT Key(int row, int column) { return Pixel(17 * column + 8, 25 * row + 12); }
 };
 
 TEST_F(SearchDialogTest, EachRowsFirstAndLastKeyAndTheSpaceBarInsertTheirCharacters) {
@@ -123,6 +132,44 @@ TEST_F(SearchDialogTest, EachRowsFirstAndLastKeyAndTheSpaceBarInsertTheirCharact
   }
 }
 
+// The keyboard as drawn, row by row from the left; each key's character is
+// what its whole cell inserts, border lines included (a line between two
+// keys belongs to the right or lower one; the outer lines and the line
+// above the space bar to the key inside).
+TEST_F(SearchDialogTest, EveryPixelOfEveryKeyInsertsThatKey) {
+  AppState.Font.FontAsciiBase = 1488;
+  const std::u16string rows[3] = {u"טחזוהדגבא", u"סןנםמלךכי", u"תשרקץצףפע"};
+  struct Tap {
+    int x, y;  // in the picture
+    char16_t inserted;
+  };
+  std::vector<Tap> taps;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 9; ++column) taps.push_back({17 * column + 8, 25 * row + 12, rows[row][column]});
+    const int top = 25 * row, bottom = 25 * row + 24;
+    for (const int y : {top, bottom}) {
+      taps.push_back({0, y, rows[row][0]});
+      taps.push_back({152, y, rows[row][8]});
+      taps.push_back({153, y, rows[row][8]});
+    }
+  }
+  for (const Tap edge : std::initializer_list<Tap>{
+           {0, 75, u'ת'}, {76, 74, u'ץ'}, {76, 75, u'ץ'}, {153, 75, u'ע'}, {16, 12, u'ט'},
+           {17, 12, u'ח'}, {76, 76, u' '}, {76, 94, u' '}, {34, 85, u' '}, {118, 85, u' '},
+           // The second half of the last pixel at twice the scale, rounded up.
+           {154, 62, u'ע'}, {76, 95, u' '}})
+    taps.push_back(edge);
+  RunSearchDialog({[&](HWND dialog) {
+    for (const Tap& tap : taps) {
+      SCOPED_TRACE(testing::Message() << "x' " << tap.x << ", y' " << tap.y);
+      SetWindowTextW(Field(dialog), u"");
+      const POINT at = Pixel(tap.x, tap.y);
+      EXPECT_EQ(KeyboardHitTest(dialog, at.x, at.y), FALSE);
+      EXPECT_EQ(Text(dialog), std::u16string(1, tap.inserted));
+    }
+  }});
+}
+
 TEST_F(SearchDialogTest, TapsBesideTheKeysInsertNothing) {
   RunSearchDialog({[](HWND dialog) {
     SetWindowTextW(Field(dialog), u"");
@@ -130,9 +177,8 @@ TEST_F(SearchDialogTest, TapsBesideTheKeysInsertNothing) {
       const POINT at = Key(3, column);
       EXPECT_EQ(KeyboardHitTest(dialog, at.x, at.y), TRUE) << "row 3, column " << column;
     }
-    const POINT corner = Key(0, 0);
-    for (const POINT outside : {POINT{corner.x - 9, corner.y}, POINT{corner.x, corner.y - 13},
-                                POINT{corner.x + 9 * 17, corner.y}, POINT{corner.x, corner.y + 95}})
+    for (const POINT outside : {Pixel(-1, 12), Pixel(8, -1), Pixel(155, 12), Pixel(76, 96),
+                                Pixel(33, 85), Pixel(119, 85)})
       EXPECT_EQ(KeyboardHitTest(dialog, outside.x, outside.y), TRUE)
           << outside.x << ", " << outside.y;
     EXPECT_EQ(Text(dialog), u"");
@@ -177,6 +223,68 @@ TEST_F(SearchDialogTest, TheFieldShowsTheStoredStringInTheReadingFont) {
   EXPECT_NE(font, 0);
   EXPECT_EQ(SearchForm(), "cb a") << "Cancel keeps the search string";
   EXPECT_TRUE(searches.empty());
+}
+
+TEST_F(SearchDialogTest, TheStoredWordIsSelectedSoThatATapOrALetterTypedReplacesIt) {
+  AppState.Font.FontAsciiBase = 1488;
+  for (const bool tap : {true, false}) {
+    SCOPED_TRACE(tap ? "tapped" : "typed");
+    Store("{ab");  // the word searched before
+    searches.clear();
+    RunSearchDialog({[&](HWND dialog) {
+                       if (tap) {
+                         const POINT dalet = Key(0, 5);
+                         TestClick(dialog, dalet.x, dalet.y);
+                       } else {
+                         TestTypeText(Field(dialog), u"ד");
+                       }
+                     },
+                     [](HWND dialog) {
+                       TestTypeText(Field(dialog), u"ה");  // the next letter read
+                       TestClickCaptionOk(dialog);
+                     }});
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches[0].searchString, "ed") << "the word \"דה\" alone";
+  }
+}
+
+TEST_F(SearchDialogTest, WithReverseOnOkStoresTheSameBytes) {
+  AppState.Font.FontAsciiBase = 1488;
+  AppState.Flags |= kReverseFlag;
+  Store("cb(a?*");
+  std::u16string shown;
+  RunSearchDialog({[&](HWND dialog) {
+    shown = Text(dialog);
+    TestClickCaptionOk(dialog);
+  }});
+  EXPECT_EQ(shown, u"גב(א?*") << "in stored order, brackets as they are";
+  ASSERT_EQ(searches.size(), 1u);
+  EXPECT_EQ(searches[0].searchString, "cb(a?*");
+  EXPECT_EQ(SearchForm(), "cb(a?*");
+}
+
+// A pointed word pasted with Ctrl+V, from the page or elsewhere, leaves its
+// letters in the field, however many marks came with them.
+TEST_F(SearchDialogTest, APastedPointedPhraseLeavesItsLettersInTheField) {
+  AppState.Font.FontAsciiBase = 1488;
+  const std::u16string pasted = u"\u200Fבְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם";  // 44 characters
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HLOCAL block = LocalAlloc(LMEM_FIXED, (pasted.size() + 1) * 2);
+  std::memcpy(block, pasted.c_str(), (pasted.size() + 1) * 2);
+  SetClipboardData(CF_UNICODETEXT, block);
+  CloseClipboard();
+  std::u16string shown;
+  DWORD caret = 99;
+  RunSearchDialog({[&](HWND dialog) {
+    TestPressKey(Field(dialog), 'V', KeyModifiers::Control);
+    shown = Text(dialog);
+    SendMessageW(Field(dialog), EM_GETSEL, reinterpret_cast<WPARAM>(&caret), 0);
+    TestClickCaptionOk(dialog);
+  }});
+  EXPECT_EQ(shown, u"םימשה תא םיהלא ארב תישארב") << "display order, letters only";
+  EXPECT_EQ(caret, 0u) << "in front of the paste, as after typing";
+  EXPECT_EQ(SearchForm(), "njoze {a njema ayb {jzayb");
 }
 
 TEST_F(SearchDialogTest, OkOnAnEmptyFieldEmptiesTheSearchStringAndCloses) {
@@ -248,5 +356,43 @@ TEST(NormaliseSearchString, Table) {
   const std::u16string tooLong(40, u'א');
   NormaliseSearchString(tooLong.c_str());
   EXPECT_EQ(SearchForm(), std::string(33, 'a')) << "33 bytes at most";
+}
+
+// Pasted text, written here in reading order as it comes from the
+// clipboard; the field holds it reversed, in display order.
+TEST(NormaliseSearchString, PastedText) {
+  struct Case {
+    const char* name;
+    int base;
+    std::u16string pasted;  // reading order
+    std::string form;       // reading order
+  };
+  const Case cases[] = {
+      {"a pointed word", 1488, u"חֹדֶשׁ", "hdz"},
+      {"points, dagesh and dots", 1488, u"הַכִּפּוּרִים", "elufyjn"},
+      {"cantillation, meteg and rafe", 1488, u"בְּרֵאשִׁ֖ית וַֽיְהִ֑י בֿ", "byazj{ fjej b"},
+      {"qamats qatan", 1488, u"כׇּל", "lm"},
+      {"presentation forms", 1488, u"\uFB2A\u05B7\uFB31\u05B8\u05EA", "zb{"},
+      {"vav with holam and shin with dagesh", 1488, u"\uFB4B\uFB2C", "fz"},
+      {"wide letters, yod with hiriq, alternative ayin", 1488, u"\uFB21\uFB28\uFB1D\uFB20", "a{js"},
+      {"ligatures as two letters", 1488, u"\uFB4F\uFB1F", "amjj"},
+      {"maqaf as a space", 1488, u"כׇּל־הַיּוֹם", "lm ejfn"},
+      {"direction marks", 1488, u"\u200Fשָׁלוֹם\u200E", "zmfn"},
+      {"Latin", 1488, u"ab?*", "ab?*"},
+      {"a single-byte font takes the Unicode letters", 224, u"שָׁלוֹם", "zmfn"},
+      {"a font at 97 takes the Unicode letters", 97, u"\uFB31ב", "bb"},
+      {"a 40-character pointed paste keeps its letters", 1488,
+       u"הַחֹדֶשׁ הַזֶּה לָכֶם רֹאשׁ הֶחֳדָשִׁים.", "ehdz ege mln yaz ehdzjn."},
+      {"a long paste keeps the letters read first", 1488,
+       std::u16string(33, u'ב') + u"אאאאאאא", std::string(33, 'b')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearAppState();
+    AppState.Font.FontAsciiBase = c.base;
+    const std::u16string field(c.pasted.rbegin(), c.pasted.rend());
+    NormaliseSearchString(field.c_str());
+    EXPECT_EQ(SearchForm(), searchtext::Stored(c.form));
+  }
 }
 }  // namespace

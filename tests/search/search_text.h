@@ -10,9 +10,14 @@
 
 namespace searchtext {
 
+inline constexpr char kHiriq[] = "\x15";
 inline constexpr char kQamats[] = "\x16";
 inline constexpr char kPatah[] = "\x17";
+inline constexpr char kSegol[] = "\x19";
+inline constexpr char kQubuts[] = "\x1a";
 inline constexpr char kSheva[] = "\x1b";
+inline constexpr char kHatafQamats[] = "\x1c";
+inline constexpr char kHatafPatah[] = "\x1d";
 inline constexpr char kHolam[] = "\x1f";
 inline constexpr char kFinalKafQamats[] = "\x10";  // a pair code
 

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "store/article_store.h"
 #include "tools/kestro-book/text_encoder.h"
-
-inline constexpr int kArticleCount = 12;
 
 // Paragraph record attributes of this book.
 inline constexpr BYTE kTitleAttr = 0xDC;  // right-to-left, centred, heading, blank line after
