@@ -176,7 +176,13 @@ def start_x_server(work):
                                "-nolisten", "tcp"], pass_fds=[write],
                               stderr=subprocess.DEVNULL)
     os.close(write)
-    number = os.read(read, 16).decode().strip()
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read, 16)
+        if not chunk:
+            break
+        number += chunk
+    number = number.decode().strip()
     os.close(read)
     if not number:
         sys.exit("Xvfb did not start")
