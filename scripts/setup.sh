@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   culmus fonts-sil-ezra fonts-dejavu-core
   xvfb xauth xdotool xclip openbox x11-utils python3 desktop-file-utils
+  qt6-wayland sway wtype grim wl-clipboard
 )
 missing=()
 for p in "${packages[@]}"; do
