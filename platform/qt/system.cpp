@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/qt/general_font.h"
+
 namespace {
 // The arguments after the program name, joined by single spaces.
 std::u16string CommandLine(int argc, char** argv) {
@@ -115,6 +117,7 @@ int RunWinMain(int argc, char** argv, WinMainFunction winMain) {
     return 1;
   }
   QApplication application(argc, argv);
+  UseInstalledGeneralFamily();
   // The program ends through its own message loop, not when a window closes.
   QApplication::setQuitOnLastWindowClosed(false);
   std::u16string commandLine = CommandLine(argc, argv);

@@ -1,0 +1,25 @@
+#include "platform/qt/general_font.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <QApplication>
+#include <QFont>
+
+void UseInstalledGeneralFamily() {
+  QFont general = QApplication::font();
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return;
+  const QByteArray family = general.family().toUtf8();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcChar8* installed = nullptr;
+  if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &installed) == FcResultMatch) {
+    general.setFamily(QString::fromUtf8(reinterpret_cast<const char*>(installed)));
+    QApplication::setFont(general);
+  }
+  if (match != nullptr) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+}
