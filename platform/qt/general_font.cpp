@@ -17,8 +17,12 @@ void UseInstalledGeneralFamily() {
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
   FcChar8* installed = nullptr;
   if (match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &installed) == FcResultMatch) {
-    general.setFamily(QString::fromUtf8(reinterpret_cast<const char*>(installed)));
-    QApplication::setFont(general);
+    // A desktop that names an installed family keeps its font as it is.
+    const QString matched = QString::fromUtf8(reinterpret_cast<const char*>(installed));
+    if (matched.compare(general.family(), Qt::CaseInsensitive) != 0) {
+      general.setFamily(matched);
+      QApplication::setFont(general);
+    }
   }
   if (match != nullptr) FcPatternDestroy(match);
   FcPatternDestroy(pattern);
