@@ -208,15 +208,17 @@ void ActivateLocalWindow(Window& record) {
   QWidget* top = record.widget ? record.widget->window() : nullptr;
   if (top == nullptr) return;
   if (top->isMinimized()) top->showNormal();
-  // An open box or dialog stays in front of the window it blocks.
-  QWidget* modal = QApplication::activeModalWidget();
-  if (modal == top) modal = nullptr;
   top->raise();
-  ActivateWithOfferedToken(modal == nullptr ? top : modal);
-  if (modal != nullptr) {
-    modal->raise();
-    modal->activateWindow();
+  // An open box or dialog stays in front of the window it blocks; it takes
+  // the token, as the window activated last.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || modal == top) {
+    ActivateWithOfferedToken(top);
+    return;
   }
+  top->activateWindow();
+  modal->raise();
+  ActivateWithOfferedToken(modal);
 }
 
 HWND CreateWidgetWindow(HWND parent, WindowKind kind, const char16_t* className, WNDPROC proc,
