@@ -58,20 +58,32 @@ printf '%s\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Lumarith\Kestro (Vowels
 printf '%s\n' 'output HEADLESS-1 resolution 1024x768' 'default_border none' \
   'focus_on_window_activation smart' >"$work/sway.conf"
 
-# Runs a command as the desktop's user, in the desktop's environment.
-as_user() {
-  local user=() ipc
-  [ "$(id -u)" -ne 0 ] || user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+# The command line (in `desktop`) that runs "$@" as the desktop's user, in
+# the desktop's environment.
+desktop_command() {
+  local ipc
+  desktop=()
+  [ "$(id -u)" -ne 0 ] || desktop=(setpriv --reuid=65534 --regid=65534 --clear-groups)
   ipc=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n1)
-  "${user[@]}" env -i HOME="$work" PATH="$PATH" XDG_RUNTIME_DIR="$runtime" \
-    XDG_CONFIG_HOME="$work/config" WAYLAND_DISPLAY=wayland-1 QT_QPA_PLATFORM=wayland \
-    ${ipc:+SWAYSOCK="$ipc"} "$@"
+  desktop+=(env -i HOME="$work" PATH="$PATH" XDG_RUNTIME_DIR="$runtime"
+    XDG_CONFIG_HOME="$work/config" WAYLAND_DISPLAY=wayland-1 QT_QPA_PLATFORM=wayland
+    ${ipc:+SWAYSOCK="$ipc"} "$@")
+}
+as_user() {
+  desktop_command "$@"
+  "${desktop[@]}"
+}
+# The same in the background, as a process of its own (the last of pids),
+# which the clean-up ends.
+start_as_user() {
+  desktop_command "$@"
+  (exec "${desktop[@]}") &
+  pids+=($!)
 }
 [ "$(id -u)" -ne 0 ] || chown -R 65534:65534 "$work"
 
-as_user WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-  sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
-pids+=($!)
+start_as_user WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+  sway -c "$work/sway.conf" >"$work/sway.log" 2>&1
 wait_for 20 test -S "$runtime/wayland-1" || fail "sway did not start: $(tail -n3 "$work/sway.log")"
 wait_for 20 as_user swaymsg -t get_version || fail "sway does not answer"
 
@@ -116,9 +128,8 @@ EOF
 }
 
 # Start and page.
-as_user "$reader" >"$work/reader.log" 2>&1 &
-reader_job=$!
-pids+=("$reader_job")
+start_as_user "$reader" >"$work/reader.log" 2>&1
+reader_job=${pids[-1]}
 wait_for 20 reader_in_front || fail "no reader window in front: $(windows)"
 keys -k Next
 sleep 0.5
@@ -126,9 +137,8 @@ sleep 0.5
 # A second start from a launcher whose window is in front: the launcher's
 # activation token reaches the reader, which comes forward; the second
 # start ends with 0.
-as_user python3 "$here/wayland_launcher.py" "$work/second.status" "$reader" \
-  >"$work/launcher.log" 2>&1 &
-pids+=($!)
+start_as_user python3 "$here/wayland_launcher.py" "$work/second.status" "$reader" \
+  >"$work/launcher.log" 2>&1
 wait_for 20 test -s "$work/second.status" || fail "the second start did not end: $(cat "$work/launcher.log")"
 [ "$(cat "$work/second.status")" = 0 ] || fail "the second start ended with $(cat "$work/second.status")"
 wait_for 10 reader_in_front || fail "the second start did not bring the reader forward: $(windows)"
