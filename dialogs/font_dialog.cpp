@@ -7,7 +7,7 @@
 
 #include "dialogs/font_choice.h"
 #include "dialogs/font_dialog_state.h"
-#include "index/index_dialog.h"
+#include "dialogs/pocket_dialog.h"
 #include "platform/button.h"
 #include "platform/gdi.h"
 #include "platform/listbox.h"
@@ -16,8 +16,6 @@
 namespace {
 constexpr std::int32_t kBase224 = 224;
 constexpr std::int32_t kBase1488 = 1488;
-constexpr DWORD kPocketDialogFlags =
-    SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN | SHIDIF_FULLSCREENNOMENUBAR;
 
 // The selected entry's text of a list box, or nothing.
 bool SelectedText(HWND dialog, int list, std::u16string& text) {

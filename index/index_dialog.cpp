@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "dialogs/pocket_dialog.h"
 #include "index/entry_list.h"
 #include "index/index_dialog_state.h"
 #include "index/index_paint.h"
@@ -28,8 +29,7 @@ INT_PTR OpenDialog(HWND dialog) {
   IndexDC = GetDC(dialog);
   IndexArea = TreeArea(dialog);
   InitIndexTree();
-  InitPocketDialog(dialog, SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_SIPDOWN |
-                               SHIDIF_FULLSCREENNOMENUBAR);
+  InitPocketDialog(dialog, kPocketDialogFlags);
   return 0;
 }
 
@@ -153,16 +153,4 @@ void InitIndexTree() {
   LayoutIndex(IndexTree, list);
   RevealArticle(IndexTree, IndexResult);
   UpdateIndexScrollBar();
-}
-
-void InitPocketDialog(HWND dialog, DWORD flags) {
-  SHINITDLGINFO info{};
-  info.dwMask = SHIDIM_FLAGS;
-  info.hDlg = dialog;
-  info.dwFlags = flags | (FullScreen == 0 ? SHIDIF_DONEBUTTON : 0);
-  SHInitDialog(&info);
-  if (FullScreen == 0) return;
-  RECT area{};
-  GetWindowRect(dialog, &area);
-  MoveWindow(dialog, area.left, 0, area.right, area.bottom, FALSE);
 }

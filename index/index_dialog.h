@@ -21,8 +21,3 @@ INT_PTR IndexDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 // Builds IndexTree from the index resource and the bookmarks, with the
 // current Article (IndexResult) revealed.
 void InitIndexTree();
-
-// The handheld's dialog set-up shared by the index and font dialogs: the
-// dialog covers the main window, with the caption's OK outside full-screen
-// mode; in full-screen mode it is moved up to the top of the screen.
-void InitPocketDialog(HWND dialog, DWORD flags);

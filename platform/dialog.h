@@ -8,7 +8,9 @@
 // has WS_EX_CAPTIONOKBTN, a slim caption strip at its top holding the title
 // and an "OK" button; the client area lies below the strip. Its size and
 // position come from the template in dialog units, converted through the
-// template font's base units (DS_CENTER centres it over the owner).
+// template font's base units (DS_CENTER centres it over the owner). It is
+// a transient window of its owner's: on Wayland, which gives a client no
+// screen positions, the compositor places it (centred over the owner).
 //
 // The dialog procedure gets no message before WM_INITDIALOG and none after
 // WM_DESTROY. It returns TRUE when it handled a message (for WM_INITDIALOG:
@@ -99,7 +101,10 @@ inline constexpr DWORD SHIDIF_FULLSCREENNOMENUBAR = 0x0010;
 
 // With SHIDIM_FLAGS: any of the three size flags makes the dialog cover
 // its owner's top-level window (or the screen without one), which sends
-// WM_SIZE; the caption's "OK" is shown with SHIDIF_DONEBUTTON and hidden
+// WM_SIZE. It is drawn inside that window, over all of it, and follows its
+// size; MoveWindow leaves it there; the window shows the dialog's title and
+// the rest of it takes no input meanwhile. This holds on X11 and Wayland
+// alike. The caption's "OK" is shown with SHIDIF_DONEBUTTON and hidden
 // without it, whatever the template says. The input panel does not exist
 // here (SHIDIF_SIPDOWN does nothing). FALSE when hDlg is no dialog.
 BOOL SHInitDialog(SHINITDLGINFO* info);

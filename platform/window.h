@@ -8,6 +8,28 @@
 
 #include "platform/types.h"
 
+// Display servers. The layer runs on X11 and on Wayland; Wayland tells a
+// client no screen positions and lets it raise a window only with an
+// activation token. What assumes an X server, and what it does on Wayland:
+//  - Screen positions of top-level windows (GetWindowRect, MoveWindow and
+//    SetWindowPos on them, the full-screen move to the top edge): on Wayland
+//    the position read is not the window's place on the screen and a move
+//    keeps only the size; the compositor places top-level windows.
+//  - Dialogs (dialog.h): those that cover their owner are drawn inside its
+//    window on both; the others are transient windows of their owner, placed
+//    over it by the layer on X11 and by the compositor (centred) on Wayland.
+//    The bottom bar (shell.h) is read and moved in screen coordinates
+//    through its owner's own mapping, so it stays in place on both.
+//  - What is in front (GetForegroundWindow): this program's own active
+//    window, known on both; another program's window is never reported.
+//  - Coming to the front (SetForegroundWindow): X11 raises and activates;
+//    Wayland activates with the token a second start hands over from its
+//    launcher (XDG_ACTIVATION_TOKEN), else the compositor may only mark the
+//    window as wanting attention. A minimized window is restored on X11;
+//    Wayland has no request for that: a compositor that honours the token
+//    restores it (GNOME, KDE), sway has no minimizing.
+//  - The X server's time, for clipboard ownership (clipboard.h): X11 only.
+
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Messages.

@@ -6,11 +6,12 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev qt6-translations-l10n
+  qt6-base-dev libgl-dev libfontconfig-dev qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   culmus fonts-sil-ezra fonts-dejavu-core
   xvfb xauth xdotool xclip openbox x11-utils x11-xkb-utils python3 desktop-file-utils
+  qt6-wayland sway wtype grim wl-clipboard
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -17,6 +17,7 @@
 #include "platform/dialog_template.h"
 #include "platform/gdi.h"
 #include "platform/qt/controls.h"
+#include "platform/qt/dialog_layer.h"
 #include "platform/qt/host_widget.h"
 #include "platform/qt/resources_internal.h"
 #include "platform/qt/window_internal.h"
@@ -77,7 +78,8 @@ struct Dialog {
   QSize baseUnits;
   CaptionStrip* caption = nullptr;
   // Where it stays when its owner moves or changes size: over the whole
-  // owner, or at the same offset from the owner's top-left corner.
+  // owner (a layer inside it, dialog_layer.h), or at the same offset from
+  // the owner's top-left corner.
   bool coversOwner = false;
   QPoint offsetFromOwner;
   bool initialised = false;
@@ -146,17 +148,15 @@ BOOL MoveTo(HWND window, const QRect& area) {
   return MoveWindow(window, area.x(), area.y(), area.width(), area.height(), TRUE);
 }
 
-// Puts the dialog back in its place over its owner.
+// Puts a dialog that does not cover its owner back at its offset from it
+// (X11; a Wayland compositor places it itself).
 void PlaceOverOwner(HWND window) {
   const Dialog* dialog = FindDialog(window);
   const QWidget* owner = TopLevelWidgetOf(GetParent(window));
   const Window* record = LookUpWindow(window);
-  if (dialog == nullptr || owner == nullptr || record == nullptr) return;
-  if (dialog->coversOwner)
-    MoveTo(window, owner->geometry());
-  else
-    MoveTo(window,
-           QRect(owner->geometry().topLeft() + dialog->offsetFromOwner, record->widget->size()));
+  if (dialog == nullptr || dialog->coversOwner || owner == nullptr || record == nullptr) return;
+  MoveTo(window,
+         QRect(owner->geometry().topLeft() + dialog->offsetFromOwner, record->widget->size()));
 }
 
 // Keeps a dialog in its place while its owner moves or changes size: the
@@ -318,6 +318,7 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, LPCDLGTEMPLATEW dialogTempla
   const INT_PTR result = normal && dialog.ended ? dialog.result : IDCANCEL;
   if (!dialog.destroyed) DestroyWindow(window);
   dialogs.erase(window);
+  UncoverOwner(window);
   ReturnToOwner(owner);
   return result;
 }
@@ -355,7 +356,7 @@ BOOL SHInitDialog(SHINITDLGINFO* info) {
   if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) {
     dialog->coversOwner = true;
     LookUpWindow(info->hDlg)->host->SetBorder(0);  // the owner's frame is the frame
-    MoveTo(info->hDlg, OwnerArea(GetParent(info->hDlg)));
+    if (!CoverOwner(info->hDlg)) MoveTo(info->hDlg, OwnerArea(GetParent(info->hDlg)));
   }
   return TRUE;
 }

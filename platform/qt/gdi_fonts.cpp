@@ -18,13 +18,14 @@ namespace {
 constexpr int kDefaultPixelSize = 16;
 constexpr int kLargestPixelSize = 1000;
 
-// The face of an empty face name: the first installed Hebrew face we know.
+// The face of an empty face name: the first installed Hebrew face we know,
+// asked for by name (a desktop may have 1,500 families; only the font
+// chooser lists them).
 QString DefaultFamily() {
   static const QString family = [] {
-    const QStringList installed = QFontDatabase::families();
     for (const char* name : {"Ezra SIL", "David CLM", "Frank Ruehl CLM"}) {
       const QString candidate = QString::fromLatin1(name);
-      if (installed.contains(candidate, Qt::CaseInsensitive)) return candidate;
+      if (QFontDatabase::hasFamily(candidate)) return candidate;
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
   }();

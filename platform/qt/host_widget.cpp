@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/qt/controls.h"
+#include "platform/qt/dialog_layer.h"
 #include "platform/qt/window_internal.h"
 
 namespace {
@@ -42,6 +43,12 @@ void FitSurface(Surface& surface, QSize logicalSize, qreal ratio) {
     painter.drawImage(QPointF(0, 0), surface.image);
   }
   surface.image = std::move(image);
+}
+// A window takes its activation itself, unless dialog layers cover it: then
+// the innermost of them takes it.
+bool TakesActivation(const QWidget* host, HWND handle) {
+  const HWND layer = InnermostLayer(host->window());
+  return layer != nullptr ? layer == handle : host->isWindow();
 }
 }  // namespace
 
@@ -241,7 +248,7 @@ bool HostWidget::event(QEvent* event) {
   switch (event->type()) {
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
-      if (isWindow()) {
+      if (TakesActivation(this, handle_)) {
         const bool active = event->type() == QEvent::WindowActivate;
         if (active && !client_->HoldsFocusedControl())
           client_->setFocus(Qt::ActiveWindowFocusReason);

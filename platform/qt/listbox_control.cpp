@@ -23,6 +23,8 @@ class ListBoxWidget : public ControlWidget {
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setFrameShape((style & WS_BORDER) ? QFrame::Box : QFrame::NoFrame);
     list_->setFrameShadow(QFrame::Plain);
+    // One font for every row: the view need not measure each of them.
+    list_->setUniformItemSizes(true);
     list_->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(list_);
@@ -33,15 +35,7 @@ class ListBoxWidget : public ControlWidget {
   }
 
   int Add(const QString& text) {
-    int at = list_->count();
-    if (Style() & LBS_SORT) {
-      for (int i = 0; i < list_->count(); ++i) {
-        if (text.compare(list_->item(i)->text(), Qt::CaseInsensitive) < 0) {
-          at = i;
-          break;
-        }
-      }
-    }
+    const int at = (Style() & LBS_SORT) ? SortedPlace(text) : list_->count();
     list_->insertItem(at, text);
     return at;
   }
@@ -62,6 +56,20 @@ class ListBoxWidget : public ControlWidget {
       list_->scrollToItem(list_->item(index));
     });
     return index;
+  }
+  // Where a sorted list takes `text`: after every text that does not sort
+  // after it (a binary search: a face list holds a desktop's 1,500 families).
+  int SortedPlace(const QString& text) const {
+    int low = 0;
+    int high = list_->count();
+    while (low < high) {
+      const int middle = low + (high - low) / 2;
+      if (text.compare(list_->item(middle)->text(), Qt::CaseInsensitive) < 0)
+        high = middle;
+      else
+        low = middle + 1;
+    }
+    return low;
   }
   // The row of the text at `index`, or nullptr.
   const QListWidgetItem* Item(int index) const {

@@ -30,7 +30,7 @@
 #include "platform/qt/window_internal.h"
 
 namespace {
-enum Request : quint8 { kFind = 1, kForeground, kParent, kVisible, kActivate, kSend };
+enum Request : quint8 { kFind = 1, kForeground, kParent, kVisible, kActivate, kSend, kToken };
 
 constexpr quint32 kLargestFrame = 1024;  // requests and replies are tiny
 constexpr int kHandOverMs = 10000;  // for the running instance to answer
@@ -150,6 +150,11 @@ void Reply(QLocalSocket* socket, qint64 value) {
   socket->flush();
 }
 
+// The activation token a second start handed over on this connection.
+constexpr char kTokenProperty[] = "activationToken";
+
+QString TokenOf(const QLocalSocket* socket) { return socket->property(kTokenProperty).toString(); }
+
 void Serve(QLocalSocket* socket, const QByteArray& payload) {
   QDataStream in(payload);
   in.setVersion(QDataStream::Qt_6_0);
@@ -164,6 +169,12 @@ void Serve(QLocalSocket* socket, const QByteArray& payload) {
                              wantedClass.c_str(), title.isNull() ? nullptr : wantedTitle.c_str()))));
   }
   if (request == kForeground) return Reply(socket, static_cast<qint64>(IdOf(LocalForegroundWindow())));
+  if (request == kToken) {
+    QString token;
+    in >> token;
+    socket->setProperty(kTokenProperty, token);
+    return Reply(socket, in.status() == QDataStream::Ok);
+  }
   quint64 id = 0;
   in >> id;
   HWND window = LocalTopLevel(id);
@@ -172,16 +183,23 @@ void Serve(QLocalSocket* socket, const QByteArray& payload) {
     case kParent: return Reply(socket, static_cast<qint64>(IdOf(GetParent(window))));
     case kVisible: return Reply(socket, IsWindowVisible(window));
     case kActivate:
-      QueueLoopCall([window] { SetForegroundWindow(window); });
+      QueueLoopCall([window, token = TokenOf(socket)] {
+        OfferActivationToken(token);
+        SetForegroundWindow(window);
+        OfferActivationToken(QString());
+      });
       return Reply(socket, TRUE);
     case kSend: {
       quint32 message = 0;
       quint64 wParam = 0;
       in >> message >> wParam;
       if (in.status() != QDataStream::Ok || !AcceptedFromOutside(message)) return Reply(socket, 0);
-      // Handled by the message loop; the sender waits for the result.
+      // Handled by the message loop; the sender waits for the result. The
+      // reader may come to the front meanwhile (a box or dialog is open).
+      OfferActivationToken(TokenOf(socket));
       DeliverFromOutside(window, message, static_cast<WPARAM>(wParam),
                          [socket = QPointer<QLocalSocket>(socket)](LRESULT result) {
+                           OfferActivationToken(QString());
                            Reply(socket, static_cast<qint64>(result));
                          });
       return;
@@ -309,6 +327,16 @@ qint64 AskInTime(Connection& connection, const QByteArray& request) {
   return answer == Answer::Given ? result : 0;
 }
 
+// Hands the running instance the activation token this start's launcher
+// gave it (Wayland: XDG_ACTIVATION_TOKEN), so that it can come to the front;
+// this process shows no window to use it for.
+void HandOverActivationToken(Connection& connection) {
+  const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+  if (token.isEmpty()) return;
+  qunsetenv("XDG_ACTIVATION_TOKEN");
+  AskInTime(connection, Payload(quint8{kToken}, token));
+}
+
 HWND HandleFor(Connection& connection, qint64 id) {
   if (id == 0) return nullptr;
   const auto known = connection.handles.find(static_cast<quint64>(id));
@@ -346,6 +374,7 @@ HWND FindHoldersWindow(const QString& className, const QString& title, InstanceP
               Answer::Given &&
           id != 0) {
         connections.push_back(std::move(connection));
+        HandOverActivationToken(*connections.back());
         return HandleFor(*connections.back(), id);
       }
     }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/qt/general_font.h"
 #include "platform/qt/language_internal.h"
 #include "platform/qt/strings.h"
 
@@ -125,6 +126,7 @@ int RunWinMain(int argc, char** argv, WinMainFunction winMain) {
     return 1;
   }
   QApplication application(argc, argv);
+  UseInstalledGeneralFamily();
   // The program ends through its own message loop, not when a window closes.
   QApplication::setQuitOnLastWindowClosed(false);
   ApplyUILanguageToToolkit();

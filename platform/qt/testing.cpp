@@ -82,8 +82,10 @@ void ClickThroughDesktop(QWidget* widget, QPoint position) {
 }
 
 QToolButton* CaptionOkOf(HWND dialog) {
-  const QWidget* top = TopLevelWidgetOf(dialog);
-  return top != nullptr ? top->findChild<QToolButton*>(QStringLiteral("CaptionOk")) : nullptr;
+  const Window* record = LookUpWindow(dialog);
+  return record != nullptr && record->widget
+             ? record->widget->findChild<QToolButton*>(QStringLiteral("CaptionOk"))
+             : nullptr;
 }
 
 // The user types into the window in front; a desktop gives it back the

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/qt/controls.h"
+#include "platform/qt/dialog_layer.h"
 #include "platform/qt/host_widget.h"
 #include "platform/qt/strings.h"
 #include "platform/qt/window_internal.h"
@@ -33,6 +34,22 @@ std::vector<WindowClass> classes;
 std::map<std::uintptr_t, std::unique_ptr<Window>> windows;  // by handle, oldest first
 std::unordered_map<const QWidget*, HWND> windowOfWidget;
 std::uintptr_t nextHandle = 0x10000;
+
+// Wayland raises a window only with an activation token (OfferActivationToken).
+QString offeredActivationToken;
+
+// Activates a top-level widget. On Wayland with a token offered, the
+// toolkit's Wayland plugin activates with the one in XDG_ACTIVATION_TOKEN
+// and takes it out of the environment; it never stays there for the
+// programs this one starts.
+void ActivateWithOfferedToken(QWidget* top) {
+  const bool withToken = !offeredActivationToken.isEmpty() &&
+                         QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  if (withToken) qputenv("XDG_ACTIVATION_TOKEN", offeredActivationToken.toUtf8());
+  offeredActivationToken.clear();
+  top->activateWindow();
+  if (withToken) qunsetenv("XDG_ACTIVATION_TOKEN");
+}
 
 bool SameName(const std::u16string& a, LPCWSTR b) {
   return QString::compare(QString::fromStdU16String(a), ToQString(b), Qt::CaseInsensitive) == 0;
@@ -187,19 +204,29 @@ HWND FindLocalWindow(LPCWSTR className, LPCWSTR title) {
   return nullptr;
 }
 
-HWND LocalForegroundWindow() { return WindowOfWidget(QApplication::activeWindow()); }
+HWND LocalForegroundWindow() {
+  const QWidget* active = QApplication::activeWindow();
+  if (HWND layer = InnermostLayer(active)) return layer;
+  return WindowOfWidget(active);
+}
+
+void OfferActivationToken(const QString& token) { offeredActivationToken = token; }
 
 void ActivateLocalWindow(Window& record) {
   QWidget* top = record.widget ? record.widget->window() : nullptr;
   if (top == nullptr) return;
   if (top->isMinimized()) top->showNormal();
   top->raise();
-  top->activateWindow();
-  // An open box or dialog stays in front of the window it blocks.
-  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != top) {
-    modal->raise();
-    modal->activateWindow();
+  // An open box or dialog stays in front of the window it blocks; it takes
+  // the token, as the window activated last.
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || modal == top) {
+    ActivateWithOfferedToken(top);
+    return;
   }
+  top->activateWindow();
+  modal->raise();
+  ActivateWithOfferedToken(modal);
 }
 
 HWND CreateWidgetWindow(HWND parent, WindowKind kind, const char16_t* className, WNDPROC proc,
@@ -435,7 +462,8 @@ BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint) 
     MoveDockedBar(*record, x, std::max(0, width), std::max(0, height));
     return TRUE;
   }
-  if (record->fullScreen) return TRUE;
+  // A covering dialog's place is its owner's.
+  if (record->fullScreen || IsLayer(window)) return TRUE;
   SetGeometry(*record, QRect(x, y, std::max(0, width), std::max(0, height)));
   if (repaint) {
     if (record->host != nullptr)

@@ -60,8 +60,13 @@ QWidget* TopLevelWidgetOf(HWND window);
 HWND FindLocalWindow(LPCWSTR className, LPCWSTR title);
 // The active window of this process, or NULL.
 HWND LocalForegroundWindow();
-// Brings a top-level window to the front and activates it.
+// Brings a top-level window to the front and activates it (on Wayland with
+// the activation token offered, when there is one).
 void ActivateLocalWindow(Window& record);
+// The activation token (from a second start's launcher) that the next
+// ActivateLocalWindow uses on Wayland, where a window comes to the front only
+// with one; an empty token withdraws it.
+void OfferActivationToken(const QString& token);
 
 // A child window of `parent` (or, Docked, a bar owned by it) shown by
 // `widget`, whose messages go to `proc`.

@@ -198,6 +198,38 @@ TEST_F(DialogTest, ACoveringDialogFollowsItsOwner) {
   EXPECT_EQ(LOWORD(Got(WM_SIZE)[1].lParam), 400);
 }
 
+TEST_F(DialogTest, ACoveringDialogTakesTheOwnersInputAndIsInFront) {
+  // Drawn inside the owner's window: what lands there reaches the dialog.
+  answer_ = [](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+    if (message == WM_INITDIALOG) {
+      SHINITDLGINFO info{SHIDIM_FLAGS, dialog, 30};
+      SHInitDialog(&info);
+    }
+    return FALSE;
+  };
+  HWND front = nullptr;
+  TestRunLater(0, [this, &front] {
+    TestPressKey(window_, VK_DOWN);
+    TestClick(window_, 5, 80);
+    front = GetForegroundWindow();
+    TestPressKey(dialog_, VK_ESCAPE);
+  });
+  EXPECT_EQ(Run(), IDCANCEL);
+  Pump();
+  EXPECT_TRUE(Of(WM_KEYDOWN).empty()) << "the owner took a key";
+  EXPECT_TRUE(Of(WM_LBUTTONDOWN).empty()) << "the owner took a click";
+  ASSERT_EQ(Got(WM_LBUTTONDOWN).size(), 1u) << "the click on the owner's place reached the dialog";
+  EXPECT_EQ(LOWORD(Got(WM_LBUTTONDOWN)[0].lParam), 5);
+  EXPECT_LT(HIWORD(Got(WM_LBUTTONDOWN)[0].lParam), 80) << "client coordinates, below the strip";
+  ASSERT_FALSE(Got(WM_ACTIVATE).empty());
+  EXPECT_EQ(LOWORD(Got(WM_ACTIVATE)[0].wParam), WA_ACTIVE);
+  EXPECT_EQ(front, dialog_) << "the dialog is the window in front";
+  TestPressKey(window_, VK_DOWN);
+  Pump();
+  EXPECT_EQ(Of(WM_KEYDOWN).size(), 1u) << "the owner takes keys again afterwards";
+  EXPECT_EQ(GetForegroundWindow(), window_);
+}
+
 TEST_F(DialogTest, ClicksKeysAndTheScrollBarReachTheProcedure) {
   bool barShown = false;
   int sizeWidth = 0;
