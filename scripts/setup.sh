@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   culmus fonts-sil-ezra fonts-dejavu-core
   xvfb xauth xdotool xclip openbox x11-utils python3 desktop-file-utils
+  at-spi2-core dbus python3-gi gir1.2-atspi-2.0 orca speech-dispatcher
 )
 missing=()
 for p in "${packages[@]}"; do

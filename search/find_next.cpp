@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
+#include "app/page_accessible.h"
 #include "platform/msgbox.h"
 #include "search/article_search.h"
 #include "store/article_store.h"
@@ -35,6 +36,7 @@ int ShowHit(TextView* view, const Hit& hit) {
   PaintView(view, PaintErase::Erase);
   UpdateBookmarkCheck(CheckMode::Set);
   ShowArticleBanner(view);
+  AnnouncePage(AppState.MainWindow, PageCaret::Hit);
   return 1;
 }
 

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/qt/accessibility.h"
+
 namespace {
 // The arguments after the program name, joined by single spaces.
 std::u16string CommandLine(int argc, char** argv) {
@@ -117,6 +119,7 @@ int RunWinMain(int argc, char** argv, WinMainFunction winMain) {
   QApplication application(argc, argv);
   // The program ends through its own message loop, not when a window closes.
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallAccessibility();
   std::u16string commandLine = CommandLine(argc, argv);
   static int moduleTag;
   auto instance = reinterpret_cast<HINSTANCE>(&moduleTag);
@@ -139,6 +142,7 @@ void EnsureGuiToolkit() {
   static char name[] = "kestro";
   static char* argv[] = {name, nullptr};
   static QApplication application(argc, argv);
+  InstallAccessibility();
 }
 
 void ExitProcess(UINT code) { std::exit(static_cast<int>(code)); }
