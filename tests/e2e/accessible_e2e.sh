@@ -19,5 +19,5 @@ source "$(dirname "$0")/accessibility_session.sh"
 
 store_settings '"FontName"="Ezra SIL"' '"FontAsciiBase"=dword:000005d0'
 start_reader "$reader"
-PYTHONUNBUFFERED=1 /usr/bin/python3 "$(dirname "$0")/accessible_journey.py" "$window" || fail "the AT-SPI journey failed"
+PYTHONUNBUFFERED=1 /usr/bin/python3 "$(dirname "$0")/accessible_journey.py" || fail "the AT-SPI journey failed"
 quit_reader

@@ -1,14 +1,11 @@
 """The reader as an AT-SPI client (a screen reader) meets it.
 
 Run by accessible_e2e.sh with the system's Python (for gi), the reader
-already shown in window WINDOW (an X id for xdotool):
-
-    accessible_journey.py WINDOW
+already shown and active.
 
 Walks the accessibility tree, presses keys with xdotool, reads the clipboard
 with xclip, and exits non-zero with a message on the first fault.
 """
-import re
 import subprocess
 import sys
 import time
@@ -18,7 +15,6 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
-WINDOW = sys.argv[1]
 TITLE = "Kestro (Vowels)"
 
 
@@ -28,8 +24,7 @@ def fail(message):
 
 
 def key(*keys):
-    subprocess.run(["xdotool", "windowactivate", "--sync", WINDOW], check=False,
-                   stderr=subprocess.DEVNULL)
+    """Keys for the window in front (the reader, or its dialog or box)."""
     subprocess.run(["xdotool", "key", *keys], check=True)
     time.sleep(0.4)
 
