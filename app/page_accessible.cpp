@@ -1,11 +1,12 @@
 #include "app/page_accessible.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
-#include "export/rtf.h"
+#include "export/reading_text.h"
 #include "text/convert.h"
 #include "text/layout.h"
 #include "text/paint.h"
@@ -17,35 +18,6 @@ namespace {
 // Where AnnouncePage last left the caret, and for which Article.
 PageCaret announcedCaret = PageCaret::TopLine;
 std::uint16_t announcedArticle = 0;
-
-// For the length of a description, conversions give Unicode code points in
-// the direction asked, points only where the page shows them.
-class ReadingConversion {
- public:
-  ReadingConversion()
-      : base_(AppState.Font.FontAsciiBase), flags_(AppState.Flags), hidePoints_(AppState.HidePoints) {
-    const bool pagePointed = base_ == kUnicodeBase && hidePoints_ == 0;
-    AppState.Font.FontAsciiBase = kUnicodeBase;
-    AppState.HidePoints = pagePointed ? 0 : 1;
-  }
-  ~ReadingConversion() {
-    AppState.Font.FontAsciiBase = base_;
-    AppState.Flags = flags_;
-    AppState.HidePoints = hidePoints_;
-  }
-  ReadingConversion(const ReadingConversion&) = delete;
-  ReadingConversion& operator=(const ReadingConversion&) = delete;
-
-  // Stored right-to-left text turns round into reading order.
-  void SetDirection(bool rightToLeft) {
-    AppState.Flags = rightToLeft ? (flags_ | kReverseFlag) : (flags_ & ~kReverseFlag);
-  }
-
- private:
-  std::int32_t base_;
-  std::uint32_t flags_;
-  std::int32_t hidePoints_;
-};
 
 // The description being written.
 struct PageText {
@@ -59,22 +31,13 @@ struct PageText {
   }
 
   // The code points of one stored byte (its offset in Text) in reading
-  // order, each presentation form split into letter and marks.
+  // order, all in the byte's cell.
   void AppendByte(const BYTE* byte, const RECT& cell) {
-    const WCHAR* converted = TextToFont(byte, 1, &ConvBuffer, nullptr);
-    if (converted == nullptr) return;
     const auto offset = static_cast<std::uint16_t>(byte - view.Text);
     if (hitCaret < 0 && view.HitStart <= offset && offset < view.HitEnd)
       hitCaret = static_cast<int>(info.text.size());
-    for (const WCHAR* unit = converted; *unit != 0; ++unit) {
-      const FormDecomposition* form = DecomposeForm(*unit);
-      if (form == nullptr) {
-        Append(*unit, cell);
-        continue;
-      }
-      for (WCHAR part : form->parts)
-        if (part != 0) Append(part, cell);
-    }
+    const int added = AppendReadingCodePoints(byte, info.text);
+    info.characterRects.insert(info.characterRects.end(), static_cast<std::size_t>(added), cell);
   }
 };
 
@@ -136,13 +99,10 @@ void AppendLine(PageText& out, StylePass& pass, const LineEntry& line, int top) 
 
 // The first record's text (the title) in reading order.
 std::u16string TitleOf(const TextView& view, ReadingConversion& conversion) {
-  ACCESSIBLEINFO title;
-  PageText out{title, view};
   const BYTE* record = view.Text;
   conversion.SetDirection(RightToLeft(record[0]));
-  const int n = static_cast<int>(std::strlen(reinterpret_cast<const char*>(record + 2)));
-  AppendRun(out, DrawnRun{record + 2, n, 0, 0}, RightToLeft(record[0]), nullptr);
-  return title.text;
+  return ReadingText(record + 2, static_cast<int>(std::strlen(reinterpret_cast<const char*>(record + 2))),
+                     RightToLeft(record[0]));
 }
 
 }  // namespace

@@ -16,6 +16,17 @@
 enum class AccessibleRole {
   None,      // a plain area (the default)
   Document,  // read-only text: `text`, `lineStarts`, `characterRects`, `caret`
+  List,      // rows: `items`, the one with the focus `focusedItem`; pressing a
+             // row is a click at the middle of its rectangle (WM_LBUTTONDOWN)
+};
+
+// One row of a list.
+struct ACCESSIBLEITEM {
+  std::u16string name;
+  RECT rect{};            // where it is drawn (client coordinates); empty: not on screen
+  int level = 1;          // 1 for the outermost rows
+  bool expandable = false;  // a group that opens and closes
+  bool expanded = false;
 };
 
 struct ACCESSIBLEINFO {
@@ -30,6 +41,9 @@ struct ACCESSIBLEINFO {
   std::vector<RECT> characterRects;
   // The caret's position in `text`.
   int caret = 0;
+  // A list's rows, in order, and the one with the focus (-1: none).
+  std::vector<ACCESSIBLEITEM> items;
+  int focusedItem = -1;
 };
 
 // Sent by the layer to a window with a client area. lParam: an
@@ -38,7 +52,7 @@ struct ACCESSIBLEINFO {
 inline constexpr UINT WM_GETOBJECT = 0x003D;
 
 // Events a window reports about its client area (idObject OBJID_CLIENT or
-// OBJID_CARET, idChild CHILDID_SELF).
+// OBJID_CARET; idChild CHILDID_SELF, or a list's row counted from 1).
 inline constexpr DWORD EVENT_OBJECT_FOCUS = 0x8005;           // new content; see below
 inline constexpr DWORD EVENT_OBJECT_LOCATIONCHANGE = 0x800B;  // with OBJID_CARET: the caret moved
 inline constexpr LONG OBJID_CLIENT = -4;
@@ -49,7 +63,9 @@ inline constexpr LONG CHILDID_SELF = 0;
 // (the layer then asks again with WM_GETOBJECT):
 // - EVENT_OBJECT_LOCATIONCHANGE with OBJID_CARET: the caret moved (a page
 //   turned); the reader speaks the line at the caret.
-// - EVENT_OBJECT_FOCUS with OBJID_CLIENT: the client area shows a new
+// - EVENT_OBJECT_FOCUS with OBJID_CLIENT and idChild n > 0: row n - 1 of a
+//   list has the focus now.
+// - EVENT_OBJECT_FOCUS with OBJID_CLIENT and CHILDID_SELF: the client area shows a new
 //   document (another Article); when it has the keyboard focus, the reader
 //   hears it as a new document getting the focus, with its name and the
 //   line at the caret.

@@ -1,9 +1,12 @@
 // The client area of a window as a screen reader meets it: a plain area
 // named by the window's title, or what the window's procedure describes
-// through WM_GETOBJECT (a document with its text, lines and caret).
+// through WM_GETOBJECT (a document with its text, lines and caret, or a
+// list of rows).
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 #include "platform/accessible.h"
 #include "platform/qt/accessibility.h"
@@ -26,10 +29,87 @@ QRect ToQRect(const RECT& rect) {
   return QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
 }
 
+class ClientAccessible;
+
+// One row of a list the window draws.
+class RowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  RowAccessible(ClientAccessible* list, int index) : list_(list), index_(index) {}
+
+  bool isValid() const override { return true; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override;
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation) const override {
+    return {};
+  }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QAccessibleInterface* parent() const override;
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QString text(QAccessible::Text kind) const override;
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override;
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::State state() const override;
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                : nullptr;
+  }
+
+  QStringList actionNames() const override { return {pressAction()}; }
+  void doAction(const QString& name) override;
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  ACCESSIBLEITEM Item() const;
+
+  ClientAccessible* list_;
+  int index_;
+};
+
 class ClientAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   ClientAccessible(QWidget* client, HWND window)
       : QAccessibleWidget(client, QAccessible::Client), window_(window) {}
+  ~ClientAccessible() override { DropRows(0); }
+
+  HWND Handle() const { return window_; }
+  QWidget* Client() const { return widget(); }
+
+  // Asked afresh each time: the window knows what it shows now.
+  ACCESSIBLEINFO Describe() const {
+    ACCESSIBLEINFO info;
+    if (LookUpWindow(window_) == nullptr ||
+        SendMessageW(window_, WM_GETOBJECT, 0, reinterpret_cast<LPARAM>(&info)) == 0)
+      return ACCESSIBLEINFO{};
+    return info;
+  }
+
+  int childCount() const override {
+    const ACCESSIBLEINFO info = Describe();
+    if (info.role != AccessibleRole::List) return QAccessibleWidget::childCount();
+    return static_cast<int>(info.items.size());
+  }
+  QAccessibleInterface* child(int index) const override {
+    const ACCESSIBLEINFO info = Describe();
+    if (info.role != AccessibleRole::List) return QAccessibleWidget::child(index);
+    if (index < 0 || index >= static_cast<int>(info.items.size())) return nullptr;
+    Rows(static_cast<int>(info.items.size()));
+    return rows_[static_cast<std::size_t>(index)];
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+      if (rows_[i] == child) return static_cast<int>(i);
+    return QAccessibleWidget::indexOfChild(child);
+  }
+  QAccessibleInterface* focusChild() const override {
+    const ACCESSIBLEINFO info = Describe();
+    if (info.role != AccessibleRole::List) return QAccessibleWidget::focusChild();
+    return info.focusedItem >= 0 ? child(info.focusedItem) : nullptr;
+  }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TextInterface && IsDocument(Describe()))
@@ -38,7 +118,11 @@ class ClientAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
   }
 
   QAccessible::Role role() const override {
-    return IsDocument(Describe()) ? QAccessible::Document : QAccessible::Client;
+    switch (Describe().role) {
+      case AccessibleRole::Document: return QAccessible::Document;
+      case AccessibleRole::List: return QAccessible::List;
+      default: return QAccessible::Client;
+    }
   }
 
   QString text(QAccessible::Text kind) const override {
@@ -111,17 +195,69 @@ class ClientAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
     return info.role == AccessibleRole::Document;
   }
 
-  // Asked afresh each time: the window knows what it shows now.
-  ACCESSIBLEINFO Describe() const {
-    ACCESSIBLEINFO info;
-    if (LookUpWindow(window_) == nullptr ||
-        SendMessageW(window_, WM_GETOBJECT, 0, reinterpret_cast<LPARAM>(&info)) == 0)
-      return ACCESSIBLEINFO{};
-    return info;
+  // One interface per row, kept while the list has as many rows.
+  void Rows(int count) const {
+    if (static_cast<int>(rows_.size()) == count) return;
+    DropRows(0);
+    for (int i = 0; i < count; ++i)
+      rows_.push_back(new RowAccessible(const_cast<ClientAccessible*>(this), i));
+  }
+  void DropRows(std::size_t keep) const {
+    while (rows_.size() > keep) {
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(rows_.back()));
+      rows_.pop_back();
+    }
   }
 
   HWND window_;
+  mutable std::vector<RowAccessible*> rows_;  // owned by the toolkit's cache
 };
+
+QWindow* RowAccessible::window() const { return list_->window(); }
+QAccessibleInterface* RowAccessible::parent() const { return list_; }
+
+ACCESSIBLEITEM RowAccessible::Item() const {
+  const ACCESSIBLEINFO info = list_->Describe();
+  if (index_ >= static_cast<int>(info.items.size())) return ACCESSIBLEITEM{};
+  return info.items[static_cast<std::size_t>(index_)];
+}
+
+QString RowAccessible::text(QAccessible::Text kind) const {
+  return kind == QAccessible::Name ? QString::fromStdU16String(Item().name) : QString();
+}
+
+QRect RowAccessible::rect() const {
+  const QRect rect = ToQRect(Item().rect);
+  if (rect.isEmpty()) return QRect();
+  return rect.translated(list_->Client()->mapToGlobal(QPoint(0, 0)));
+}
+
+QAccessible::State RowAccessible::state() const {
+  const ACCESSIBLEINFO info = list_->Describe();
+  QAccessible::State state;
+  if (index_ >= static_cast<int>(info.items.size())) {
+    state.invalid = true;
+    return state;
+  }
+  const ACCESSIBLEITEM& item = info.items[static_cast<std::size_t>(index_)];
+  state.focusable = true;
+  state.focused = info.focusedItem == index_ && list_->Client()->hasFocus();
+  state.expandable = item.expandable;
+  state.expanded = item.expandable && item.expanded;
+  state.collapsed = item.expandable && !item.expanded;
+  state.offscreen = ToQRect(item.rect).isEmpty();
+  state.invisible = state.offscreen;
+  return state;
+}
+
+// As a click on the row's middle.
+void RowAccessible::doAction(const QString& name) {
+  const QRect rect = ToQRect(Item().rect);
+  if (name != pressAction() || rect.isEmpty()) return;
+  const QPoint middle = rect.center();
+  PostMessageW(list_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON,
+               MAKELPARAM(static_cast<WORD>(middle.x()), static_cast<WORD>(middle.y())));
+}
 
 // A top-level window with a client area: a frame, or a dialog when it has
 // an owner; named by its title.
@@ -163,13 +299,24 @@ void AnnounceNewDocument(QWidget* client) {
   QAccessible::updateAccessibility(&focus);
 }
 
+void AnnounceFocusedRow(QWidget* client, int row) {
+  if (!client->hasFocus()) return;
+  QAccessibleEvent focus(client, QAccessible::Focus);
+  focus.setChild(row);
+  QAccessible::updateAccessibility(&focus);
+}
+
 }  // namespace
 
 void InstallAccessibility() { QAccessible::installFactory(MakeAccessible); }
 
 void NotifyWinEvent(DWORD event, HWND window, LONG idObject, LONG idChild) {
   QWidget* client = ClientOf(window);
-  if (client == nullptr || idChild != CHILDID_SELF || !QAccessible::isActive()) return;
-  if (event == EVENT_OBJECT_LOCATIONCHANGE && idObject == OBJID_CARET) AnnounceCaret(client);
-  if (event == EVENT_OBJECT_FOCUS && idObject == OBJID_CLIENT) AnnounceNewDocument(client);
+  if (client == nullptr || idChild < 0 || !QAccessible::isActive()) return;
+  if (event == EVENT_OBJECT_LOCATIONCHANGE && idObject == OBJID_CARET && idChild == CHILDID_SELF)
+    AnnounceCaret(client);
+  if (event == EVENT_OBJECT_FOCUS && idObject == OBJID_CLIENT && idChild == CHILDID_SELF)
+    AnnounceNewDocument(client);
+  if (event == EVENT_OBJECT_FOCUS && idObject == OBJID_CLIENT && idChild > CHILDID_SELF)
+    AnnounceFocusedRow(client, idChild - 1);
 }

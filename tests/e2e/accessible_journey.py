@@ -176,6 +176,31 @@ def check_next_article(page):
     print("PASS: Right shows %r as a new, focused document" % new.get_name())
 
 
+def check_choose_section():
+    key("ctrl+d")
+    dialog = wait_for("Ctrl+D opened no Choose Section dialog",
+                      lambda: first(Atspi.Role.DIALOG, "Choose Section"))
+    rows = wait_for("Choose Section shows no rows", lambda: [
+        node for node in walk(dialog) if node.get_role() == Atspi.Role.LIST_ITEM])
+    names = [row.get_name() for row in rows]
+    if len(rows) < 12 or not all(names):
+        fail("Choose Section has %d rows named %s" % (len(rows), names))
+    focused = [row.get_name() for row in rows
+               if row.get_state_set().contains(Atspi.StateType.FOCUSED)]
+    if len(focused) != 1:
+        fail("Choose Section has the focus on the rows %s" % focused)
+    # Pressing a row is a tap on it: the last Article opens.
+    before = document().get_name()
+    Atspi.Action.do_action(rows[-1], 0)
+    wait_for("pressing a row did not close Choose Section",
+             lambda: not first(Atspi.Role.DIALOG, "Choose Section"))
+    opened = wait_for("pressing a row did not open its Article",
+                      lambda: (lambda d: d.get_name() if d and d.get_name() != before else None)(
+                          document()))
+    print("PASS: Choose Section lists %d named rows, the focus on %r; pressing %r opened %r"
+          % (len(rows), focused[0], names[-1], opened))
+
+
 def check_not_found_alert():
     key("alt+F3")
     wait_for("Alt+F3 opened no search dialog", lambda: [
@@ -203,4 +228,5 @@ check_window_and_bars()
 page = check_page_text()
 check_page_down(page)
 check_next_article(page)
+check_choose_section()
 check_not_found_alert()
