@@ -273,6 +273,7 @@ QAccessibleInterface* MakeWindowAccessible(QObject* object) {
 QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
   if (const HWND window = ClientWindowOf(object))
     return new ClientAccessible(static_cast<QWidget*>(object), window);
+  if (QAccessibleInterface* edit = MakeEditAccessible(object)) return edit;
   return MakeWindowAccessible(object);
 }
 

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/edit.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/strings.h"
 
@@ -180,6 +181,7 @@ class EditWidget : public ControlWidget {
     if (caret - scroll_ > room - 1) scroll_ = caret - room + 1;
     scroll_ = std::clamp(scroll_, 0, std::max(0, width - room + 1));
     update();
+    AnnounceEditChanged(this);
   }
 
   void Remember(bool typing) {

@@ -207,9 +207,16 @@ def check_not_found_alert():
         node for node in walk(reader_app())
         if node.get_role() == Atspi.Role.DIALOG
         and node.get_state_set().contains(Atspi.StateType.ACTIVE)])
-    # Three qofs occur nowhere in the book.
-    subprocess.run(["xdotool", "type", "--delay", "80", "\u05e7\u05e7\u05e7"], check=True)
-    time.sleep(1)
+    field = wait_for("the search dialog has no editable text", lambda: [
+        node for node in walk(reader_app()) if node.get_role() == Atspi.Role.TEXT
+        and node.get_state_set().contains(Atspi.StateType.EDITABLE)])[0]
+    # Qof, qof, shin occur nowhere in the book; typed in reading order, the
+    # field reads them in that order.
+    word = "\u05e7\u05e7\u05e9"
+    subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
+    subprocess.run(["xdotool", "type", "--delay", "80", word], check=True)
+    wait_for("the search field reads %r, not %r" % (Atspi.Text.get_text(field, 0, -1), word),
+             lambda: Atspi.Text.get_text(field, 0, -1) == word)
     key("Return")
     alert = wait_for("no alert after a search without a hit",
                      lambda: first(Atspi.Role.ALERT))
@@ -221,7 +228,8 @@ def check_not_found_alert():
         fail("the alert's buttons are %s" % buttons)
     key("Return")
     key("Escape")
-    print("PASS: Not Found! is an alert with the buttons %s" % buttons)
+    print("PASS: the search field reads the word in reading order; Not Found! is an alert with"
+          " the buttons %s" % buttons)
 
 
 check_window_and_bars()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The reader with the real Orca, its speech written to a file: at the start
 # Orca says the Article's title and first line; after Page Down the new top
-# line; after Right the next Article's title.
+# line; after Right the next Article's title; after Ctrl+D Choose Section's
+# first row.
 #
 #   orca_e2e.sh PATH_TO_KESTRO
 set -uo pipefail
@@ -54,5 +55,13 @@ before=$(said_lines)
 xdotool key Right
 expect_spoken 10 "$(head -n1 "$book/article02.txt")" "$before" \
   "Orca did not say the next Article's title after Right"
-echo "PASS: Orca said the title, the new top line after Page Down and the next title after Right"
+
+# The first row of Choose Section is the first Article's entry.
+before=$(said_lines)
+xdotool key ctrl+d
+expect_spoken 10 "Choose Section" "$before" "Orca did not say Choose Section after Ctrl+D"
+expect_spoken 10 "$title" "$before" "Orca did not say Choose Section's first row"
+xdotool key Escape
+echo "PASS: Orca said the title, the new top line after Page Down, the next title after Right" \
+  "and Choose Section's first row"
 quit_reader
