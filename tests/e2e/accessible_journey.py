@@ -227,7 +227,9 @@ def check_not_found_alert():
     if not buttons or not all(buttons):
         fail("the alert's buttons are %s" % buttons)
     key("Return")
+    wait_for("Enter did not close the Not Found! box", lambda: not first(Atspi.Role.ALERT))
     key("Escape")
+    wait_for("Escape did not close the search dialog", lambda: not first(Atspi.Role.DIALOG))
     print("PASS: the search field reads the word in reading order; Not Found! is an alert with"
           " the buttons %s" % buttons)
 

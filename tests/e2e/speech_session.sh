@@ -27,12 +27,22 @@ AddVoice "en" "MALE1" "file"
 AddVoice "he" "MALE1" "file"
 CONF
 
-# Starts Orca (orca_pid) and waits until it speaks.
+# Starts Orca (orca_pid) and waits until it speaks. Orca runs once per user:
+# while another one runs (another session's), it waits for its turn rather
+# than end that one.
 start_orca() {
-  orca --replace --disable=braille --disable=mouse-review >"$work/orca.log" 2>&1 &
-  orca_pid=$!
-  pids+=("$orca_pid")
-  wait_for 30 test -s "$spoken" || fail "Orca said nothing at its start:"$'\n'"$(tail -5 "$work/orca.log")"
+  local tries=30
+  while :; do
+    orca --disable=braille --disable=mouse-review >"$work/orca.log" 2>&1 &
+    orca_pid=$!
+    pids+=("$orca_pid")
+    wait_for 30 sh -c "test -s '$spoken' || ! kill -0 $orca_pid" || break
+    kill -0 "$orca_pid" 2>/dev/null && break
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || break
+    sleep 2
+  done
+  test -s "$spoken" || fail "Orca said nothing at its start:"$'\n'"$(tail -5 "$work/orca.log")"
 }
 
 # Orca may ignore SIGTERM: ends it by its process id.
