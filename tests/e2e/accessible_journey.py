@@ -218,8 +218,10 @@ def check_not_found_alert():
     wait_for("the search field reads %r, not %r" % (Atspi.Text.get_text(field, 0, -1), word),
              lambda: Atspi.Text.get_text(field, 0, -1) == word)
     key("Return")
-    alert = wait_for("no alert after a search without a hit",
-                     lambda: first(Atspi.Role.ALERT))
+    # The box is there once it is active (Enter then goes to it).
+    alert = wait_for("no alert after a search without a hit", lambda: (
+        lambda box: box if box and box.get_state_set().contains(Atspi.StateType.ACTIVE) else None)(
+            first(Atspi.Role.ALERT)))
     texts = [node.get_name() for node in walk(alert)]
     if not any(t and "Not Found!" in t for t in texts):
         fail("the alert says %s, not Not Found!" % texts)

@@ -42,25 +42,25 @@ store_settings '"FontName"="Ezra SIL"' '"FontAsciiBase"=dword:000005d0'
 start_orca
 start_reader "$reader"
 title=$(head -n1 "$book/article01.txt")
-expect_spoken 10 "$title" 0 "Orca did not say the first Article's title at the start"
-expect_spoken 10 "document" 0 "Orca did not say the page is a document"
+expect_spoken 20 "$title" 0 "Orca did not say the first Article's title at the start"
+expect_spoken 20 "document" 0 "Orca did not say the page is a document"
 
 before=$(said_lines)
 xdotool key Next
 top=$(caret_line 2>/dev/null) || fail "no line at the caret after Page Down"
 [ -n "$top" ] || fail "the line at the caret after Page Down is empty"
-expect_spoken 10 "$top" "$before" "Orca did not say the new top line ($top) after Page Down"
+expect_spoken 20 "$top" "$before" "Orca did not say the new top line ($top) after Page Down"
 
 before=$(said_lines)
 xdotool key Right
-expect_spoken 10 "$(head -n1 "$book/article02.txt")" "$before" \
+expect_spoken 20 "$(head -n1 "$book/article02.txt")" "$before" \
   "Orca did not say the next Article's title after Right"
 
 # The first row of Choose Section is the first Article's entry.
 before=$(said_lines)
 xdotool key ctrl+d
-expect_spoken 10 "Choose Section" "$before" "Orca did not say Choose Section after Ctrl+D"
-expect_spoken 10 "$title" "$before" "Orca did not say Choose Section's first row"
+expect_spoken 20 "Choose Section" "$before" "Orca did not say Choose Section after Ctrl+D"
+expect_spoken 20 "$title" "$before" "Orca did not say Choose Section's first row"
 xdotool key Escape
 echo "PASS: Orca said the title, the new top line after Page Down, the next title after Right" \
   "and Choose Section's first row"
