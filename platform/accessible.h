@@ -18,6 +18,7 @@ enum class AccessibleRole {
   Document,  // read-only text: `text`, `lineStarts`, `characterRects`, `caret`
   List,      // rows: `items`, the one with the focus `focusedItem`; pressing a
              // row is a click at the middle of its rectangle (WM_LBUTTONDOWN)
+  Link,      // an owner-drawn button that opens `name` (pressing it clicks it)
 };
 
 // One row of a list.
@@ -46,9 +47,11 @@ struct ACCESSIBLEINFO {
   int focusedItem = -1;
 };
 
-// Sent by the layer to a window with a client area. lParam: an
+// Sent by the layer to a window with a client area (wParam 0), and to a
+// dialog about its owner-drawn button (wParam: the button's id). lParam: an
 // ACCESSIBLEINFO* to fill. TRUE when filled; the default (DefWindowProcW)
-// answers FALSE: a plain area named by the window's title.
+// answers FALSE: a plain area named by the window's title, or a button
+// named by its text.
 inline constexpr UINT WM_GETOBJECT = 0x003D;
 
 // Events a window reports about its client area (idObject OBJID_CLIENT or

@@ -16,3 +16,9 @@ class QWidget;
 QAccessibleInterface* MakeEditAccessible(QObject* object);
 // Tells the screen reader an edit control's text or caret changed.
 void AnnounceEditChanged(QWidget* edit);
+// The accessible interface of a button or static control, or NULL for
+// another object (accessible_controls.cpp).
+QAccessibleInterface* MakeControlAccessible(QObject* object);
+// Drops the interface the toolkit made for a control before the layer knew
+// it, so that the next one comes from the layer's factories.
+void RenewAccessible(QWidget* control);

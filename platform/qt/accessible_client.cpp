@@ -274,6 +274,7 @@ QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {
   if (const HWND window = ClientWindowOf(object))
     return new ClientAccessible(static_cast<QWidget*>(object), window);
   if (QAccessibleInterface* edit = MakeEditAccessible(object)) return edit;
+  if (QAccessibleInterface* control = MakeControlAccessible(object)) return control;
   return MakeWindowAccessible(object);
 }
 

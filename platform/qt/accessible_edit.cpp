@@ -28,12 +28,28 @@ HWND EditWindowOf(QObject* object) {
              : nullptr;
 }
 
-// The field's text in reading order.
+bool LeftToRight(QChar c) {
+  const QChar::Direction direction = c.direction();
+  return direction == QChar::DirL || direction == QChar::DirEN || direction == QChar::DirAN;
+}
+
+// The field's text in reading order: the stored text turned round, each run
+// of left-to-right letters and digits (a font size) back in its own order.
 QString ReadingText(HWND edit) {
   std::u16string stored(kLongestField + 1, u'\0');
   stored.resize(static_cast<std::size_t>(GetWindowTextW(edit, stored.data(), kLongestField + 1)));
-  std::reverse(stored.begin(), stored.end());
-  return QString::fromStdU16String(stored);
+  QString text = QString::fromStdU16String(stored);
+  std::reverse(text.begin(), text.end());
+  for (auto run = text.begin(); run != text.end();) {
+    if (!LeftToRight(*run)) {
+      ++run;
+      continue;
+    }
+    const auto end = std::find_if_not(run, text.end(), LeftToRight);
+    std::reverse(run, end);
+    run = end;
+  }
+  return text;
 }
 
 // The caret's place in the text in reading order.
@@ -110,13 +126,7 @@ QAccessibleInterface* MakeEditAccessible(QObject* object) {
 
 void AnnounceEditChanged(QWidget* edit) {
   if (!QAccessible::isActive()) return;
-  QAccessibleInterface* known = QAccessible::queryAccessibleInterface(edit);
-  auto* accessible = dynamic_cast<EditAccessible*>(known);
-  if (accessible == nullptr && known != nullptr && EditWindowOf(edit) != nullptr) {
-    // The toolkit made a plain one while the control was being set up.
-    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(known));
-    accessible = dynamic_cast<EditAccessible*>(QAccessible::queryAccessibleInterface(edit));
-  }
+  auto* accessible = dynamic_cast<EditAccessible*>(QAccessible::queryAccessibleInterface(edit));
   if (accessible == nullptr) return;
   const HWND window = WindowOfWidget(edit);
   const QString text = ReadingText(window);

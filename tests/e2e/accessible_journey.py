@@ -201,6 +201,38 @@ def check_choose_section():
           % (len(rows), focused[0], names[-1], opened))
 
 
+def active_dialog(what):
+    return wait_for(what, lambda: [
+        node for node in walk(reader_app()) if node.get_role() == Atspi.Role.DIALOG
+        and node.get_state_set().contains(Atspi.StateType.ACTIVE)])[0]
+
+
+def check_font_and_about():
+    key("ctrl+f")
+    dialog = active_dialog("Ctrl+F opened no Choose Font dialog")
+    radios = {node.get_name(): node.get_state_set().contains(Atspi.StateType.CHECKED)
+              for node in walk(dialog) if node.get_role() == Atspi.Role.RADIO_BUTTON}
+    if radios != {"224": False, "5D0": True}:
+        fail("Choose Font's radio buttons are %s, not 224 and a checked 5D0" % radios)
+    faces = [node.get_name() for node in walk(dialog) if node.get_role() == Atspi.Role.LIST_ITEM]
+    if "Ezra SIL" not in faces:
+        fail("Choose Font lists no Ezra SIL among %d items" % len(faces))
+    key("Escape")
+    wait_for("Escape did not close Choose Font", lambda: not first(Atspi.Role.DIALOG))
+    key("F1")
+    dialog = active_dialog("F1 opened no About box")
+    links = [node for node in walk(dialog) if node.get_role() == Atspi.Role.LINK]
+    labels = [node.get_name() for node in walk(dialog) if node.get_role() == Atspi.Role.LABEL]
+    if len(links) != 1 or not links[0].get_name() or Atspi.Action.get_n_actions(links[0]) != 1:
+        fail("the About box has the links %s" % [link.get_name() for link in links])
+    if not any("1.84a" in label for label in labels):
+        fail("the About box's labels %s do not give the version" % labels)
+    link = links[0].get_name()
+    key("Escape")
+    wait_for("Escape did not close the About box", lambda: not first(Atspi.Role.DIALOG))
+    print("PASS: Choose Font's radio buttons %s; the About box's link %r" % (radios, link))
+
+
 def check_not_found_alert():
     key("alt+F3")
     wait_for("Alt+F3 opened no search dialog", lambda: [
@@ -241,4 +273,5 @@ page = check_page_text()
 check_page_down(page)
 check_next_article(page)
 check_choose_section()
+check_font_and_about()
 check_not_found_alert()
