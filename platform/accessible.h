@@ -16,13 +16,17 @@
 enum class AccessibleRole {
   None,      // a plain area (the default)
   Document,  // read-only text: `text`, `lineStarts`, `characterRects`, `caret`
-  List,      // rows: `items`, the one with the focus `focusedItem`; pressing a
-             // row is a click at the middle of its rectangle (WM_LBUTTONDOWN)
+  List,      // rows: `items`, the one with the focus `focusedItem`
   Link,      // an owner-drawn button that opens `name` (pressing it clicks it)
 };
 
-// One row of a list.
+// What an item is: a row of a list, or a key of an on-screen keyboard (a
+// button). Pressing either is a click at the middle of its rectangle.
+enum class AccessibleItemKind { Row, Key };
+
+// One row of a list, or one key.
 struct ACCESSIBLEITEM {
+  AccessibleItemKind kind = AccessibleItemKind::Row;
   std::u16string name;
   RECT rect{};            // where it is drawn (client coordinates); empty: not on screen
   int level = 1;          // 1 for the outermost rows
@@ -42,7 +46,8 @@ struct ACCESSIBLEINFO {
   std::vector<RECT> characterRects;
   // The caret's position in `text`.
   int caret = 0;
-  // A list's rows, in order, and the one with the focus (-1: none).
+  // A list's rows, in order, and the one with the focus (-1: none); or, in
+  // any other client area, its keys (after its controls).
   std::vector<ACCESSIBLEITEM> items;
   int focusedItem = -1;
 };

@@ -120,8 +120,32 @@ INT_PTR SearchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
       SearchEditFont = nullptr;
       return TRUE;
     case WM_LBUTTONDOWN: return KeyboardHitTest(dialog, LOWORD(lParam), HIWORD(lParam));
+    case WM_GETOBJECT:
+      return wParam == 0 ? DescribeKeyboard(reinterpret_cast<ACCESSIBLEINFO*>(lParam)) : FALSE;
     default: return FALSE;
   }
+}
+
+// The on-screen keys for a screen reader: each a button named by its letter
+// (the bar "space"), where KeyboardHitTest finds it.
+BOOL DescribeKeyboard(ACCESSIBLEINFO* info) {
+  if (info == nullptr) return FALSE;
+  const int left = kKeyboardX * SearchUnitX / 4;
+  const int top = kKeyboardY * SearchUnitY / 8;
+  for (int key = 1; key <= kLetterKeys; ++key) {
+    const int row = (key - 1) / kKeysPerRow;
+    const int column = (row + 1) * kKeysPerRow - key;
+    const int x = left + column * kKeyWidth;
+    const int y = top + row * kKeyHeight;
+    const auto letter = static_cast<BYTE>(kKeyboardLetters[key - 1]);
+    info->items.push_back({AccessibleItemKind::Key, std::u16string(1, PlainCodePoint(letter)),
+                           RECT{x, y, x + kKeyWidth, y + kKeyHeight}});
+  }
+  const int y = top + kSpaceRow * kKeyHeight;
+  info->items.push_back({AccessibleItemKind::Key, u"space",
+                         RECT{left + kFirstSpaceColumn * kKeyWidth, y,
+                              left + (kLastSpaceColumn + 1) * kKeyWidth, y + kKeyHeight}});
+  return TRUE;
 }
 
 BOOL KeyboardHitTest(HWND dialog, int x, int y) {

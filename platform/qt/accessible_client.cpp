@@ -52,7 +52,9 @@ class RowAccessible : public QAccessibleInterface, public QAccessibleActionInter
   QString text(QAccessible::Text kind) const override;
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override;
-  QAccessible::Role role() const override { return QAccessible::ListItem; }
+  QAccessible::Role role() const override {
+    return Item().kind == AccessibleItemKind::Key ? QAccessible::Button : QAccessible::ListItem;
+  }
   QAccessible::State state() const override;
   void* interface_cast(QAccessible::InterfaceType type) override {
     return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
@@ -88,27 +90,32 @@ class ClientAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
     return info;
   }
 
+  // The child index of item `item`: the controls come first, then the items
+  // the window draws.
+  int ItemIndex(int item) const { return QAccessibleWidget::childCount() + item; }
+
+  // The controls first, then the items the window draws.
   int childCount() const override {
-    const ACCESSIBLEINFO info = Describe();
-    if (info.role != AccessibleRole::List) return QAccessibleWidget::childCount();
-    return static_cast<int>(info.items.size());
+    return QAccessibleWidget::childCount() + static_cast<int>(Describe().items.size());
   }
   QAccessibleInterface* child(int index) const override {
-    const ACCESSIBLEINFO info = Describe();
-    if (info.role != AccessibleRole::List) return QAccessibleWidget::child(index);
-    if (index < 0 || index >= static_cast<int>(info.items.size())) return nullptr;
-    Rows(static_cast<int>(info.items.size()));
-    return rows_[static_cast<std::size_t>(index)];
+    const int controls = QAccessibleWidget::childCount();
+    if (index < controls) return QAccessibleWidget::child(index);
+    const auto items = static_cast<int>(Describe().items.size());
+    if (index - controls >= items) return nullptr;
+    Rows(items);
+    return rows_[static_cast<std::size_t>(index - controls)];
   }
   int indexOfChild(const QAccessibleInterface* child) const override {
     for (std::size_t i = 0; i < rows_.size(); ++i)
-      if (rows_[i] == child) return static_cast<int>(i);
+      if (rows_[i] == child) return QAccessibleWidget::childCount() + static_cast<int>(i);
     return QAccessibleWidget::indexOfChild(child);
   }
   QAccessibleInterface* focusChild() const override {
     const ACCESSIBLEINFO info = Describe();
     if (info.role != AccessibleRole::List) return QAccessibleWidget::focusChild();
-    return info.focusedItem >= 0 ? child(info.focusedItem) : nullptr;
+    return info.focusedItem >= 0 ? child(QAccessibleWidget::childCount() + info.focusedItem)
+                                 : nullptr;
   }
 
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -240,13 +247,14 @@ QAccessible::State RowAccessible::state() const {
     return state;
   }
   const ACCESSIBLEITEM& item = info.items[static_cast<std::size_t>(index_)];
+  state.offscreen = ToQRect(item.rect).isEmpty();
+  state.invisible = state.offscreen;
+  if (item.kind == AccessibleItemKind::Key) return state;
   state.focusable = true;
   state.focused = info.focusedItem == index_ && list_->Client()->hasFocus();
   state.expandable = item.expandable;
   state.expanded = item.expandable && item.expanded;
   state.collapsed = item.expandable && !item.expanded;
-  state.offscreen = ToQRect(item.rect).isEmpty();
-  state.invisible = state.offscreen;
   return state;
 }
 
@@ -303,8 +311,10 @@ void AnnounceNewDocument(QWidget* client) {
 
 void AnnounceFocusedRow(QWidget* client, int row) {
   if (!client->hasFocus()) return;
+  auto* list = dynamic_cast<ClientAccessible*>(QAccessible::queryAccessibleInterface(client));
+  if (list == nullptr) return;
   QAccessibleEvent focus(client, QAccessible::Focus);
-  focus.setChild(row);
+  focus.setChild(list->ItemIndex(row));
   QAccessible::updateAccessibility(&focus);
 }
 

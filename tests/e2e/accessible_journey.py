@@ -242,6 +242,18 @@ def check_not_found_alert():
     field = wait_for("the search dialog has no editable text", lambda: [
         node for node in walk(reader_app()) if node.get_role() == Atspi.Role.TEXT
         and node.get_state_set().contains(Atspi.StateType.EDITABLE)])[0]
+    # The on-screen keys: 27 letters and the space bar, pressable.
+    keys = {node.get_name(): node for node in walk(reader_app())
+            if node.get_role() == Atspi.Role.PUSH_BUTTON and len(node.get_name()) == 1
+            or node.get_name() == "space"}
+    if len(keys) != 28 or "\u05d0" not in keys or "space" not in keys:
+        fail("the on-screen keys are %s" % sorted(keys))
+    subprocess.run(["xdotool", "key", "ctrl+a", "BackSpace"], check=True)
+    Atspi.Action.do_action(keys["\u05d0"], 0)
+    Atspi.Action.do_action(keys["\u05d1"], 0)
+    wait_for("pressing the keys alef and bet put %r in the field"
+             % Atspi.Text.get_text(field, 0, -1),
+             lambda: Atspi.Text.get_text(field, 0, -1) == "\u05d0\u05d1")
     # Qof, qof, shin occur nowhere in the book; typed in reading order, the
     # field reads them in that order.
     word = "\u05e7\u05e7\u05e9"
@@ -264,7 +276,8 @@ def check_not_found_alert():
     wait_for("Enter did not close the Not Found! box", lambda: not first(Atspi.Role.ALERT))
     key("Escape")
     wait_for("Escape did not close the search dialog", lambda: not first(Atspi.Role.DIALOG))
-    print("PASS: the search field reads the word in reading order; Not Found! is an alert with"
+    print("PASS: 28 named keys type into the search field, which reads in reading order;"
+          " Not Found! is an alert with"
           " the buttons %s" % buttons)
 
 
