@@ -164,6 +164,26 @@ def check_page_down(page):
     print("PASS: after Page Down the caret is on the new top line")
 
 
+def marks(text):
+    """The vowel points and other marks in text."""
+    return sum(1 for c in text if "\u0591" <= c <= "\u05c7" and c not in "\u05be\u05c0")
+
+
+def check_hide_points():
+    """Ctrl+H: the menu item checked, the page's text letters only."""
+    key("ctrl+h")
+    item = wait_for("no checked Hide Vowel Points item after Ctrl+H", lambda: [
+        node for node in walk(frame(TITLE)) if node.get_name() == "Hide Vowel Points"
+        and node.get_state_set().contains(Atspi.StateType.CHECKED)])
+    text = wait_for("the page still has points after Ctrl+H", lambda: (
+        lambda t: t if t and marks(t) == 0 else None)(Atspi.Text.get_text(document(), 0, -1)))
+    key("ctrl+h")
+    wait_for("the page has no points after a second Ctrl+H",
+             lambda: marks(Atspi.Text.get_text(document(), 0, -1)) > 0)
+    print("PASS: Hide Vowel Points is checked and the page reads %d letters without points"
+          % len(text))
+
+
 def check_next_article(page):
     name = page.get_name()
     key("Right")
@@ -284,6 +304,7 @@ def check_not_found_alert():
 check_window_and_bars()
 page = check_page_text()
 check_page_down(page)
+check_hide_points()
 check_next_article(page)
 check_choose_section()
 check_font_and_about()
