@@ -172,7 +172,7 @@ def marks(text):
 def check_hide_points():
     """Ctrl+H: the menu item checked, the page's text letters only."""
     key("ctrl+h")
-    item = wait_for("no checked Hide Vowel Points item after Ctrl+H", lambda: [
+    wait_for("no checked Hide Vowel Points item after Ctrl+H", lambda: [
         node for node in walk(frame(TITLE)) if node.get_name() == "Hide Vowel Points"
         and node.get_state_set().contains(Atspi.StateType.CHECKED)])
     text = wait_for("the page still has points after Ctrl+H", lambda: (
