@@ -76,7 +76,7 @@ class ClientAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
  public:
   ClientAccessible(QWidget* client, HWND window)
       : QAccessibleWidget(client, QAccessible::Client), window_(window) {}
-  ~ClientAccessible() override { DropRows(0); }
+  ~ClientAccessible() override { DropRows(); }
 
   HWND Handle() const { return window_; }
   QWidget* Client() const { return widget(); }
@@ -150,7 +150,7 @@ class ClientAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
     return state;
   }
 
-  // The page is read, not selected: no selections.
+  // A document is read, not selected: no selections.
   void selection(int, int* startOffset, int* endOffset) const override {
     *startOffset = 0;
     *endOffset = 0;
@@ -160,7 +160,7 @@ class ClientAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
   void removeSelection(int) override {}
   void setSelection(int, int, int) override {}
 
-  // The caret is where the window puts it (the top of the page).
+  // The caret is where the window puts it (for the page, its top line).
   int cursorPosition() const override { return Describe().caret; }
   void setCursorPosition(int) override {}
 
@@ -205,12 +205,12 @@ class ClientAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
   // One interface per row, kept while the list has as many rows.
   void Rows(int count) const {
     if (static_cast<int>(rows_.size()) == count) return;
-    DropRows(0);
+    DropRows();
     for (int i = 0; i < count; ++i)
       rows_.push_back(new RowAccessible(const_cast<ClientAccessible*>(this), i));
   }
-  void DropRows(std::size_t keep) const {
-    while (rows_.size() > keep) {
+  void DropRows() const {
+    while (!rows_.empty()) {
       QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(rows_.back()));
       rows_.pop_back();
     }
