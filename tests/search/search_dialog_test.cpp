@@ -255,7 +255,7 @@ TEST(NormaliseSearchString, Table) {
 // whatever the font) or "space", where a tap at its middle types it.
 TEST_F(SearchDialogTest, EachKeyIsNamedByWhatATapOnItTypes) {
   AppState.Font.FontAsciiBase = 1488;
-  RunSearchDialog({[this](HWND dialog) {
+  RunSearchDialog({[](HWND dialog) {
     ACCESSIBLEINFO info;
     ASSERT_EQ(DescribeKeyboard(&info), TRUE);
     ASSERT_EQ(info.items.size(), 28u);
