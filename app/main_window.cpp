@@ -6,6 +6,7 @@
 #include "app/bars.h"
 #include "app/commands.h"
 #include "app/navigation.h"
+#include "app/page_accessible.h"
 #include "app/reading_options.h"
 #include "app/search_shell.h"
 #include "dialogs/about_dialog.h"
@@ -39,6 +40,7 @@ int PageStep(const TextView& view, int shift) {
 void ScrollBy(HWND window, TextView& view, int delta) {
   ScrollView(&view, delta, ScrollPaint::Repaint, ScrollClamp::Clamp);
   UpdateScrollBar(window);
+  AnnouncePage(window, PageCaret::TopLine);
 }
 
 // The scroll of a paging or line key, in display lines.
@@ -94,6 +96,7 @@ void ScrollFromBar(HWND window, WPARAM wParam, LPARAM lParam) {
   if (delta != 0) ScrollView(view, delta, ScrollPaint::Repaint, ScrollClamp::Clamp);
   DefWindowProcW(window, WM_VSCROLL, wParam, lParam);
   if (delta != 0) UpdateScrollBar(window);
+  if (delta != 0) AnnouncePage(window, PageCaret::TopLine);
 }
 
 // The text area: the client area less the bar, inset by the gutter.
@@ -125,6 +128,7 @@ void CreateMainWindow(HWND window) {
   UpdateHidePoints(CheckMode::Set);
   UpdateNightColours(CheckMode::Set);
   UpdateBookmarkCheck(CheckMode::Set);
+  AnnouncePage(window, PageCaret::TopLine);
 }
 
 void DestroyMainWindow(HWND window) {
@@ -198,6 +202,7 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
       if (AppState.View != nullptr) TapPage(window, AppState.View, LOWORD(lParam), HIWORD(lParam));
       return 0;
+    case WM_GETOBJECT: return DescribePage(AppState.View, reinterpret_cast<ACCESSIBLEINFO*>(lParam));
     case WM_HELP: ShowAboutBox(AppState.Instance, window); return 0;
     case kCloseReaderMessage: DestroyWindow(window); return 0;
     default: break;

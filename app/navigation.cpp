@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/main_window.h"
+#include "app/page_accessible.h"
 #include "store/article_store.h"
 #include "text/layout.h"
 #include "text/view.h"
@@ -32,6 +33,7 @@ int GoToArticle(HWND window, unsigned n) {
   AppState.View->TopLine = 0;
   RepaintNow(window);
   UpdateBookmarkCheck(CheckMode::Set);
+  AnnouncePage(window, PageCaret::TopLine);
   return 0;
 }
 

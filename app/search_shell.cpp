@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
+#include "app/page_accessible.h"
 #include "platform/msgbox.h"
 #include "text/paint.h"
 #include "text/scroll.h"
@@ -13,7 +14,7 @@ namespace {
 
 // The hit's line goes to the top, the page is painted at once, then again
 // with the hit highlighted; the Bookmark mark follows the Article and the
-// banner names it.
+// banner names it; a screen reader's caret moves to the hit.
 void ShowHit(std::uint16_t offset, int length) {
   TextView* view = AppState.View;
   ScrollToOffset(view, offset);
@@ -23,6 +24,7 @@ void ShowHit(std::uint16_t offset, int length) {
   PaintView(view, PaintErase::Erase);
   UpdateBookmarkCheck(CheckMode::Set);
   ShowArticleBanner(view);
+  AnnouncePage(AppState.MainWindow, PageCaret::Hit);
 }
 
 void ShowNotFound(HWND owner) { MessageBoxW(owner, u"Not Found!", kMainWindowName, MB_OK); }

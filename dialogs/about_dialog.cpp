@@ -2,6 +2,7 @@
 
 #include "dialogs/about_link.h"
 #include "dialogs/open_url.h"
+#include "platform/accessible.h"
 #include "platform/button.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
@@ -26,6 +27,15 @@ INT_PTR Command(HWND dialog, WPARAM wParam) {
     default: return FALSE;
   }
 }
+// A screen reader meets the owner-drawn link as a link named by its text.
+INT_PTR DescribeLink(HWND dialog, WPARAM control, ACCESSIBLEINFO* info) {
+  if (control != kAboutLinkButton || info == nullptr) return FALSE;
+  WCHAR text[kLinkTextCapacity] = {};
+  GetWindowTextW(GetDlgItem(dialog, kAboutLinkButton), text, kLinkTextCapacity);
+  info->role = AccessibleRole::Link;
+  info->name = text;
+  return TRUE;
+}
 }  // namespace
 
 INT_PTR ShowAboutBox(HINSTANCE instance, HWND owner) {
@@ -40,6 +50,7 @@ INT_PTR AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
       DrawLink(dialog, static_cast<int>(wParam), reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return FALSE;
     case WM_COMMAND: return Command(dialog, wParam);
+    case WM_GETOBJECT: return DescribeLink(dialog, wParam, reinterpret_cast<ACCESSIBLEINFO*>(lParam));
     // A box ended from outside (the reader closing) gets no IDOK or
     // IDCANCEL; its font goes here then.
     case WM_DESTROY: ReleaseLinkFont(); return FALSE;

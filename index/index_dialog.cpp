@@ -4,6 +4,7 @@
 
 #include "dialogs/pocket_dialog.h"
 #include "index/entry_list.h"
+#include "index/index_accessible.h"
 #include "index/index_dialog_state.h"
 #include "index/index_paint.h"
 #include "index/index_view.h"
@@ -54,6 +55,7 @@ INT_PTR EraseBackground(HDC dc) {
 
 void Activate(WPARAM wParam) {
   if (LOWORD(wParam) == WA_ACTIVE && TaskBarWindow != nullptr) ShowWindow(TaskBarWindow, SW_HIDE);
+  if (LOWORD(wParam) == WA_ACTIVE) AnnounceFocusedEntry(IndexDialog, IndexTree);
 }
 
 // Up and Page Up, Down and Page Down move one row.
@@ -64,6 +66,7 @@ INT_PTR PressKey(WPARAM key) {
   if (delta == 0) return 1;
   ScrollRows(IndexTree, delta);
   UpdateIndexScrollBar();
+  AnnounceFocusedEntry(IndexDialog, IndexTree);
   return 0;
 }
 
@@ -140,6 +143,7 @@ INT_PTR IndexDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN: Tap(lParam); return 0;
     case WM_VSCROLL: return ScrollFromBar(dialog, wParam, lParam);
     case WM_COMMAND: return Command(dialog, wParam);
+    case WM_GETOBJECT: return DescribeIndex(IndexTree, reinterpret_cast<ACCESSIBLEINFO*>(lParam));
     case WM_DESTROY: CloseDialog(); return 0;
     default: return 0;
   }

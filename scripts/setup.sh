@@ -12,6 +12,7 @@ packages=(
   culmus fonts-sil-ezra fonts-dejavu-core
   xvfb xauth xdotool xclip openbox x11-utils x11-xkb-utils python3 desktop-file-utils
   qt6-wayland sway wtype grim wl-clipboard
+  at-spi2-core dbus python3-gi gir1.2-atspi-2.0 orca speech-dispatcher
 )
 missing=()
 for p in "${packages[@]}"; do

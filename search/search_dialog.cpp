@@ -160,14 +160,45 @@ INT_PTR SearchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
       SearchEditFont = nullptr;
       return TRUE;
     case WM_LBUTTONDOWN: return KeyboardHitTest(dialog, LOWORD(lParam), HIWORD(lParam));
+    case WM_GETOBJECT:
+      return wParam == 0 ? DescribeKeyboard(reinterpret_cast<ACCESSIBLEINFO*>(lParam)) : FALSE;
     default: return FALSE;
   }
 }
 
+// Where the dialog placed the keyboard picture: its dialog units rounded to
+// pixels.
+static POINT KeyboardOrigin() {
+  return POINT{(2 * kKeyboardX * SearchUnitX + 4) / 8, (2 * kKeyboardY * SearchUnitY + 8) / 16};
+}
+
+// The on-screen keys for a screen reader: each a button named by its letter
+// (the bar "space"), where KeyboardHitTest finds it.
+BOOL DescribeKeyboard(ACCESSIBLEINFO* info) {
+  if (info == nullptr) return FALSE;
+  const POINT origin = KeyboardOrigin();
+  const int left = origin.x;
+  const int top = origin.y;
+  for (int key = 1; key <= kLetterKeys; ++key) {
+    const int row = (key - 1) / kKeysPerRow;
+    const int column = (row + 1) * kKeysPerRow - key;
+    const int x = left + column * kKeyWidth;
+    const int y = top + row * kKeyHeight;
+    const auto letter = static_cast<BYTE>(kKeyboardLetters[key - 1]);
+    info->items.push_back({AccessibleItemKind::Key, std::u16string(1, PlainCodePoint(letter)),
+                           RECT{x, y, x + kKeyWidth, y + kKeyHeight}});
+  }
+  const int y = top + kSpaceRow * kKeyHeight;
+  info->items.push_back({AccessibleItemKind::Key, u"space",
+                         RECT{left + kFirstSpaceColumn * kKeyWidth, y,
+                              left + (kLastSpaceColumn + 1) * kKeyWidth, y + kKeyHeight}});
+  return TRUE;
+}
+
 BOOL KeyboardHitTest(HWND dialog, int x, int y) {
-  // Where the dialog placed the picture: its dialog units rounded to pixels.
-  x -= (2 * kKeyboardX * SearchUnitX + 4) / 8;
-  y -= (2 * kKeyboardY * SearchUnitY + 8) / 16;
+  const POINT origin = KeyboardOrigin();
+  x -= origin.x;
+  y -= origin.y;
   // Taps arrive in whole pixels, rounded: at twice the scale the right half
   // of the picture's last column (or row) arrives as the one after it.
   if (y < 0 || x < 0 || y > kKeyboardHeight || x > kKeyboardWidth) return TRUE;

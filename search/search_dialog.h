@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/accessible.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "search/find_next.h"
@@ -27,6 +28,10 @@ extern std::int32_t SearchUnitY;
 // field as the search form and searches; when nothing is found the dialog
 // stays open with the field's text selected. Cancel leaves SearchString.
 INT_PTR SearchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// WM_GETOBJECT of the dialog's client area: its 28 keys (the letters in
+// keyboard order, then "space"), each a button with its rectangle. TRUE.
+BOOL DescribeKeyboard(ACCESSIBLEINFO* info);
 
 // A tap at (x, y) in the dialog's client coordinates: inserts the key under
 // it and returns FALSE; TRUE when the tap missed the keys. Every pixel of a

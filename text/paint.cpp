@@ -19,13 +19,7 @@ constexpr int kHolamCell = 3;
 
 int Length(const BYTE* text) { return static_cast<int>(std::strlen(reinterpret_cast<const char*>(text))); }
 
-// The first line of the page, where it is drawn and the room below it. A
-// TopLine on the blank half of a line starts the page one line lower.
-struct PageStart {
-  const LineEntry* line;
-  int y;
-  int room;
-};
+}  // namespace
 
 PageStart FindPageStart(TextView* view) {
   if (view->TopLine > view->TotalLines) view->TopLine = view->MaxTopLine;
@@ -38,6 +32,8 @@ PageStart FindPageStart(TextView* view) {
   }
   return {line, view->Top, view->Height};
 }
+
+namespace {
 
 int FirstStyle(const LineEntry& line) { return IsRule(line.Attr) ? kStyleInitial : line.Attr; }
 
@@ -85,18 +81,13 @@ void DrawRule(TextView* view, const LineEntry& line, int y) {
 }
 
 void DrawLine(TextView* view, const LineEntry& line, int y) {
-  const BYTE* body = view->Text + line.Offset;
-  if (line.HangWidth != 0 && RightToLeft(line)) {
-    const Run word = HangingWordRightToLeft(view, line);
-    const RunFit fit = FitByWidths(view->CharWidths, word.bytes, line.HangWidth, word.n);
-    DrawRun(view, word.bytes, fit.Count, line.X + line.Width + line.HangWidth - fit.Width, y,
-            fit.Width, line.Height);
-  } else if (line.HangWidth != 0) {
-    const RunFit fit = MeasureRun(view->DC, body, line.HangWidth, FirstWordLength(body));
-    DrawRunConverted(view->DC, body, fit.Count, line.X - line.HangWidth, y, fit.Width, line.Height);
-    body = AfterFirstWord(body);
-  }
-  DrawRun(view, body, line.Count, line.X, y, line.Width, line.Height);
+  const LineRuns runs = RunsOfLine(view, line);
+  const DrawnRun& hang = runs.hang;
+  if (RightToLeft(line))
+    DrawRun(view, hang.bytes, hang.n, hang.x, y, hang.width, line.Height);
+  else
+    DrawRunConverted(view->DC, hang.bytes, hang.n, hang.x, y, hang.width, line.Height);
+  DrawRun(view, runs.body.bytes, runs.body.n, runs.body.x, y, runs.body.width, line.Height);
 }
 
 void HighlightLine(TextView* view, const LineEntry& line, int y) {
@@ -185,6 +176,21 @@ BannerTexts FindBannerTexts(const BYTE* text) {
 }
 
 }  // namespace
+
+LineRuns RunsOfLine(TextView* view, const LineEntry& line) {
+  const BYTE* body = view->Text + line.Offset;
+  LineRuns runs{{body, 0, line.X, 0}, {body, line.Count, line.X, line.Width}};
+  if (line.HangWidth != 0 && RightToLeft(line)) {
+    const Run word = HangingWordRightToLeft(view, line);
+    const RunFit fit = FitByWidths(view->CharWidths, word.bytes, line.HangWidth, word.n);
+    runs.hang = {word.bytes, fit.Count, line.X + line.Width + line.HangWidth - fit.Width, fit.Width};
+  } else if (line.HangWidth != 0) {
+    const RunFit fit = MeasureRun(view->DC, body, line.HangWidth, FirstWordLength(body));
+    runs.hang = {body, fit.Count, line.X - line.HangWidth, fit.Width};
+    runs.body.bytes = AfterFirstWord(body);
+  }
+  return runs;
+}
 
 int PaintView(TextView* view, PaintErase erase) {
   if (view == nullptr || view->Text == nullptr || view->Lines == nullptr) return -1;

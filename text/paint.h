@@ -9,6 +9,33 @@ struct LineEntry;
 
 enum class PaintErase { None, Erase };
 
+// The first line of the page, where it is drawn and the room below it. A
+// TopLine on the blank half of a line starts the page one line lower;
+// TopLine above TotalLines is brought back to MaxTopLine.
+struct PageStart {
+  const LineEntry* line;
+  int y;
+  int room;
+};
+PageStart FindPageStart(TextView* view);
+
+// A run of stored text a line draws and where: n bytes from `bytes`, in the
+// cell from x, `width` pixels wide.
+struct DrawnRun {
+  const BYTE* bytes;
+  int n;
+  int x;
+  int width;
+};
+// What one laid-out line (not a rule) draws with the line's style selected:
+// the hanging first word of a paragraph's first line (n 0 when none) and
+// the body.
+struct LineRuns {
+  DrawnRun hang;
+  DrawnRun body;
+};
+LineRuns RunsOfLine(TextView* view, const LineEntry& line);
+
 // Paints the lines from TopLine down while they fit (TopLine above
 // TotalLines is brought back to MaxTopLine), then the hit if there is one.
 // Sets PageLines. 0, or -1 without a view, Text or line table. The DC's

@@ -177,8 +177,12 @@ void BarWidget::SetToolTips(const LPCWSTR* texts, int count) {
 }
 
 void BarWidget::ApplyToolTips() {
-  for (std::size_t i = 0; i < positions_.size(); ++i)
-    positions_[i]->setToolTip(i < toolTips_.size() ? toolTips_[i] : QString());
+  for (std::size_t i = 0; i < positions_.size(); ++i) {
+    const QString tip = i < toolTips_.size() ? toolTips_[i] : QString();
+    positions_[i]->setToolTip(tip);
+    // An icon button is known to a screen reader by its tooltip.
+    if (!tip.isEmpty()) positions_[i]->setAccessibleName(tip);
+  }
 }
 
 void BarWidget::AddCloseButton() {

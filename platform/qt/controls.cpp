@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "platform/dialog.h"
+#include "platform/qt/accessibility.h"
 #include "platform/static.h"
 #include "platform/qt/gdi_font.h"
 #include "platform/qt/host_widget.h"
@@ -110,6 +111,7 @@ HWND AddControl(const ControlSetup& setup, const char16_t* className, WNDPROC pr
   record->id = setup.layout.id;
   record->style = setup.layout.style | WS_CHILD;
   record->title = setup.layout.text;
+  RenewAccessible(widget);
   widget->setGeometry(MirroredPlace(widget, QRect(setup.area.topLeft(), size)));
   widget->setVisible((setup.layout.style & WS_VISIBLE) != 0);
   return control;

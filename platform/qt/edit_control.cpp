@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/edit.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/strings.h"
 
@@ -182,6 +183,7 @@ class EditWidget : public ControlWidget {
     scroll_ = std::clamp(scroll_, 0, std::max(0, width - room + 1));
     update();
     if (state_.text != notified_) NotifyChange();
+    AnnounceEditChanged(this);
   }
   void NotifyChange() {
     notified_ = state_.text;

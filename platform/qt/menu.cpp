@@ -2,6 +2,7 @@
 #include "platform/menu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QPointer>
 #include <algorithm>
 #include <memory>
@@ -109,6 +110,22 @@ void ShowCheck(HMENU__::Item& item) {
   }
 }
 
+// An item shows its name alone; the shortcut after the tab becomes the
+// action's, which the menu shows in its column and a screen reader gives as
+// the item's key binding. The accelerator table runs the command: the
+// action's own shortcut works only while its menu has the focus.
+QAction* AddItemAction(QMenu* view, const QString& text) {
+  const qsizetype tab = text.indexOf(QChar('\t'));
+  const QKeySequence keys =
+      tab < 0 ? QKeySequence() : QKeySequence(text.mid(tab + 1), QKeySequence::PortableText);
+  if (keys.isEmpty()) return view->addAction(text);
+  QAction* action = view->addAction(text.left(tab));
+  action->setShortcut(keys);
+  action->setShortcutContext(Qt::WidgetShortcut);
+  action->setShortcutVisibleInContextMenu(true);
+  return action;
+}
+
 template <typename Record>
 const Record* ResourceArray(HINSTANCE instance, LPCWSTR name, LPCWSTR type, std::size_t* count) {
   HRSRC resource = FindResourceW(instance, name, type);
@@ -191,7 +208,7 @@ void FillQtMenu(QMenu* view, HMENU menu, HWND target) {
     } else if (item.submenu) {
       FillQtMenu(view->addMenu(item.text), item.submenu.get(), target);
     } else {
-      QAction* action = view->addAction(item.text);
+      QAction* action = AddItemAction(view, item.text);
       action->setEnabled(!item.grayed);
       item.actions.emplace_back(action);
       ShowCheck(item);

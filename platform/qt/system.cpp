@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/qt/accessibility.h"
 #include "platform/qt/general_font.h"
 #include "platform/qt/language_internal.h"
 #include "platform/qt/strings.h"
@@ -130,6 +131,7 @@ int RunWinMain(int argc, char** argv, WinMainFunction winMain) {
   // The program ends through its own message loop, not when a window closes.
   QApplication::setQuitOnLastWindowClosed(false);
   ApplyUILanguageToToolkit();
+  InstallAccessibility();
   std::u16string commandLine = CommandLine(argc, argv);
   static int moduleTag;
   auto instance = reinterpret_cast<HINSTANCE>(&moduleTag);
@@ -153,6 +155,7 @@ void EnsureGuiToolkit() {
   static char* argv[] = {name, nullptr};
   static QApplication application(argc, argv);
   ApplyUILanguageToToolkit();
+  InstallAccessibility();
 }
 
 void ExitProcess(UINT code) { std::exit(static_cast<int>(code)); }

@@ -64,8 +64,10 @@ void DescribeMenu(const QMenu* menu, const QString& indent, QString& out) {
       out += indent + action->text() + QLatin1Char('\n');
       DescribeMenu(action->menu(), indent + QStringLiteral("  "), out);
     } else {
-      out += indent + action->text() + (action->isChecked() ? QStringLiteral(" [x]") : QString()) +
-             QLatin1Char('\n');
+      // An item as the menu shows it: its name, a tab and its shortcut.
+      const QString keys = action->shortcut().toString(QKeySequence::PortableText);
+      out += indent + action->text() + (keys.isEmpty() ? QString() : QLatin1Char('\t') + keys) +
+             (action->isChecked() ? QStringLiteral(" [x]") : QString()) + QLatin1Char('\n');
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "index/index_dialog.h"
 #include "index/index_dialog_state.h"
 #include "index/index_view.h"
+#include "platform/accessible.h"
 #include "platform/gdi.h"
 #include "platform/testing.h"
 #include "platform/window.h"
@@ -132,6 +133,58 @@ TEST_F(ChooseSectionTest, EachArticleShowsTheDocumentIcon) {
     TestPressKey(IndexDialog, VK_ESCAPE);
   });
   EXPECT_EQ(drawn, kTopRow);
+}
+
+}  // namespace
+
+namespace {
+
+ACCESSIBLEINFO DescribeIndexDialog() {
+  ACCESSIBLEINFO info;
+  EXPECT_EQ(SendMessageW(IndexDialog, WM_GETOBJECT, 0, reinterpret_cast<LPARAM>(&info)), TRUE);
+  return info;
+}
+
+// A screen reader's view: one item per entry shown, the bookmark group open
+// and expandable, the bookmarks one level in and named as their Articles,
+// the focus on the top entry; closing the group hides its entries.
+TEST_F(ChooseSectionTest, AScreenReaderReadsTheEntriesShown) {
+  Start(DwordLine("Lesson", 1) + "\"Bookmarks\"=hex:07,00,03,00,00,00\n");
+  ACCESSIBLEINFO open, closed;
+  Choose([&open, &closed] {
+    open = DescribeIndexDialog();
+    const POINT group = RowLabel(0);
+    SendMessageW(IndexDialog, WM_LBUTTONDOWN, MK_LBUTTON,
+                 MAKELPARAM(static_cast<WORD>(group.x), static_cast<WORD>(group.y)));
+    closed = DescribeIndexDialog();
+    TestPressKey(IndexDialog, VK_ESCAPE);
+  });
+  EXPECT_EQ(open.role, AccessibleRole::List);
+  ASSERT_EQ(open.items.size(), 15u);
+  EXPECT_TRUE(open.items[0].expandable && open.items[0].expanded);
+  EXPECT_GT(open.items[1].level, open.items[0].level);
+  EXPECT_EQ(open.items[1].name, open.items[3 + 6].name) << "the bookmark of Article 7";
+  EXPECT_EQ(open.items[2].name, open.items[3 + 2].name) << "the bookmark of Article 3";
+  for (const ACCESSIBLEITEM& item : open.items) {
+    EXPECT_FALSE(item.name.empty());
+    EXPECT_GT(item.rect.right, item.rect.left);
+  }
+  EXPECT_EQ(open.focusedItem, 0);
+  ASSERT_EQ(closed.items.size(), 13u);
+  EXPECT_FALSE(closed.items[0].expanded);
+}
+
+TEST_F(ChooseSectionTest, TheFocusFollowsTheTopEntryAsKeysScroll) {
+  Start(DwordLine("FontSize", 72));
+  int before = -1, after = -1;
+  Choose([&before, &after] {
+    before = DescribeIndexDialog().focusedItem;
+    SendMessageW(IndexDialog, WM_KEYDOWN, VK_DOWN, 0);
+    after = DescribeIndexDialog().focusedItem;
+    TestPressKey(IndexDialog, VK_ESCAPE);
+  });
+  EXPECT_EQ(before, 0);
+  EXPECT_EQ(after, 1);
 }
 
 }  // namespace

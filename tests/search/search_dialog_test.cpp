@@ -396,3 +396,23 @@ TEST(NormaliseSearchString, PastedText) {
   }
 }
 }  // namespace
+
+// For a screen reader each key is a button named by its letter (Unicode
+// whatever the font) or "space", where a tap at its middle types it.
+TEST_F(SearchDialogTest, EachKeyIsNamedByWhatATapOnItTypes) {
+  AppState.Font.FontAsciiBase = 1488;
+  RunSearchDialog({[](HWND dialog) {
+    ACCESSIBLEINFO info;
+    ASSERT_EQ(DescribeKeyboard(&info), TRUE);
+    ASSERT_EQ(info.items.size(), 28u);
+    for (const ACCESSIBLEITEM& key : info.items) {
+      SCOPED_TRACE(testing::Message() << "key " << static_cast<int>(key.name[0]));
+      EXPECT_EQ(key.kind, AccessibleItemKind::Key);
+      SetWindowTextW(Field(dialog), u"");
+      EXPECT_EQ(KeyboardHitTest(dialog, (key.rect.left + key.rect.right) / 2,
+                                (key.rect.top + key.rect.bottom) / 2),
+                FALSE);
+      EXPECT_EQ(Text(dialog), key.name == u"space" ? u" " : key.name);
+    }
+  }});
+}
