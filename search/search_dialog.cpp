@@ -10,6 +10,7 @@
 #include "platform/shell.h"
 #include "platform/window.h"
 #include "search/search_letters.h"
+#include "text/convert.h"
 #include "text/view.h"
 
 const SearchShell* SearchDialogShell = nullptr;
