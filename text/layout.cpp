@@ -263,6 +263,7 @@ int LayoutArticle(TextView* view, BYTE* text, LayoutMode mode) {
   if (mode == LayoutMode::Replace && view->Text != text) {
     std::free(view->Text);
     view->Text = nullptr;
+    view->KeptAnchor = 0;  // it named a character of the old text
   }
   if (view->Lines == nullptr || view->LineCapacity == 0) {
     std::free(view->Lines);

@@ -137,10 +137,10 @@ int SetViewFont(TextView* view, const FontChoice* fontChoice) {
 
 int RefontViewKeepingTop(TextView* view, const FontChoice* fontChoice) {
   if (view == nullptr || fontChoice == nullptr) return -1;
-  const int top = TopLineOffset(view);
+  const int anchor = TopLineAnchor(view);
   RemakeFonts(view, *fontChoice);
   if (LayoutArticle(view, view->Text, LayoutMode::Keep) != kLaidOut) return 1;
-  if (top >= 0) ScrollToOffset(view, top);
+  if (anchor >= 0 && ScrollToCharacter(view, anchor) != 0) view->KeptAnchor = anchor;
   return PaintView(view, PaintErase::Erase);
 }
 

@@ -41,6 +41,7 @@ struct TextView {
   std::uint16_t MaxTopLine;
   std::uint16_t HitStart;  // the highlighted search hit, offsets in Text;
   std::uint16_t HitEnd;    // HitStart = HitEnd = 0: none
+  std::int32_t KeptAnchor;  // the character a refont kept at the top; 0: none
 };
 
 // Style keys met in this book, and the colour requests a selection may add.
@@ -75,8 +76,9 @@ int ResizeView(TextView* view, int width, int height);
 int SetViewFont(TextView* view, const FontChoice* fontChoice);
 
 // Takes a new font choice (or the same one, after what the widths measure
-// changed): remakes every font, lays out again, brings the text that was at
-// the top of the page back there and repaints with erasing. -1 without a
+// changed): remakes every font, lays out again, puts the line that shows
+// the first character read on the old top line at the top (TopLineAnchor)
+// and repaints with erasing. -1 without a
 // view or choice, 1 when the layout failed, else the paint's result.
 int RefontViewKeepingTop(TextView* view, const FontChoice* fontChoice);
 
