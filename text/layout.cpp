@@ -7,6 +7,7 @@
 #include "platform/gdi.h"
 #include "text/convert.h"
 #include "text/scroll.h"
+#include "text/text_code.h"
 #include "text/view.h"
 
 namespace {
@@ -189,6 +190,22 @@ bool LayLines(LayoutPass& pass, BYTE attr, int hang, int textPosition, const BYT
   }
 }
 
+// The hang column of a level in the current style's font, measured from its
+// letters: room for `level` of its widest letters and a full stop (a number
+// of that many letters), then a space, with the ink either may reach past
+// its cell. With the level's share of the font's widest character it makes
+// the column of every paragraph of that level, whatever numbers an Article
+// holds.
+int LetterColumn(const LayoutPass& pass, int level) {
+  const FontEntry* font = pass.view->CurrentFont;
+  if (font == nullptr) return 0;
+  int widest = 0;
+  for (int c = 16; c < 16 + kWidthCount; ++c)
+    if (textcode::IsLetter(static_cast<BYTE>(c))) widest = std::max<int>(widest, font->Widths[c - 16]);
+  return level * widest + font->Widths['.' - 16] + font->Widths[' ' - 16] +
+         2 * std::max(0, font->InkMargin - 1);
+}
+
 bool LayParagraph(LayoutPass& pass, BYTE attr, int level, int textPosition) {
   if (((attr ^ pass.style) & kAttrStyleMask) != 0) SelectLayoutStyle(pass, attr);
   const BYTE* text = pass.text + textPosition;
@@ -196,7 +213,8 @@ bool LayParagraph(LayoutPass& pass, BYTE attr, int level, int textPosition) {
   int hang = 0;
   if (level > 0) {
     pass.indent &= 0x3F;
-    hang = std::max((level + 1) * Metrics.tmMaxCharWidth / 2, pass.hangNeed[attr & kAttrStyleMask]);
+    hang = std::max({(level + 1) * Metrics.tmMaxCharWidth / 2, LetterColumn(pass, level),
+                     pass.hangNeed[attr & kAttrStyleMask]});
   }
   if (pass.indent >= pass.view->Width || pass.indent < 0) pass.indent = 0;
   if ((attr & kAttrRightToLeft) == 0) return LayLines(pass, attr, hang, textPosition, text, len);

@@ -45,12 +45,6 @@ WCHAR MeasuredCodePoint(int c) {
   return pair.second != 0 ? pair.second : pair.first;
 }
 
-bool IsLetter(int c) {
-  return (c >= textcode::kFirstPairKaf && c <= textcode::kReshDagesh) ||
-         (c >= textcode::kFirstMarked && c <= textcode::kLamedHolam) ||
-         (c >= textcode::kAlef && c <= textcode::kTav);
-}
-
 // The ink past the cells of the entry's codes: the widest a letter reaches
 // past its own cell, and the widest a vowel point reaches past the
 // narrowest letter it may be centred under (the holam of a lamed pair sits
@@ -62,7 +56,7 @@ int InkOverhang(const FontEntry* entry) {
     const int i = c - 16;
     if (textcode::IsVowelPoint(static_cast<BYTE>(c))) continue;
     overhang = std::max({overhang, -entry->InkLeft[i], -entry->InkRight[i]});
-    if (IsLetter(c) && entry->Widths[i] > 0) narrowest = std::min<int>(narrowest, entry->Widths[i]);
+    if (textcode::IsLetter(static_cast<BYTE>(c)) && entry->Widths[i] > 0) narrowest = std::min<int>(narrowest, entry->Widths[i]);
   }
   if (narrowest == 0x7FFF) narrowest = 0;
   for (int c = textcode::kFirstPoint; c <= textcode::kHolam; ++c) {

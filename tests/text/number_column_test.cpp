@@ -152,12 +152,16 @@ TEST_F(NumberColumn, NumbersAndTextStayClearOfTheEdgesAndOfEachOther) {
           EXPECT_LT(ink.last, static_cast<int>((kAreaWidth - 1) * ratio))
               << "line " << top << ": ink next to or in the scroll bar";
 
-          const TestDeviceImage numberInk = PaintKeeping(view, dc, numbers);
-          const TestDeviceImage bodyInk = PaintKeeping(view, dc, bodies);
           int count = 0, shown = 0;
           const LineEntry* line = view->Lines;
           while (count < top && line->Attr != 0) count += DisplayLines(*line++);
           int y = count > top ? line[-1].Height : 0;  // the page starts on a blank half
+          bool numbered = false;
+          for (int i = 0, n = 0; line[i].Attr != 0 && n < view->PageLines; n += DisplayLines(line[i++]))
+            numbered = numbered || line[i].HangWidth != 0;
+          if (!numbered) continue;
+          const TestDeviceImage numberInk = PaintKeeping(view, dc, numbers);
+          const TestDeviceImage bodyInk = PaintKeeping(view, dc, bodies);
           for (; line->Attr != 0 && shown < view->PageLines; ++line) {
             const int band[2] = {static_cast<int>(y * ratio), static_cast<int>((y + line->Height) * ratio)};
             if (line->HangWidth != 0) {
@@ -177,6 +181,35 @@ TEST_F(NumberColumn, NumbersAndTextStayClearOfTheEdgesAndOfEachOther) {
     }
     TestDestroySurfaceDC(dc);
   }
+}
+
+// A number stands as far from its text in every Article: the hang column
+// of the first paragraph is the same width in all twelve.
+TEST_F(NumberColumn, EveryArticleGivesItsNumbersTheSameColumn) {
+  HDC dc = TestCreateSurfaceDC(kAreaWidth + kScrollBarWidth, kAreaHeight, 1.0);
+  for (const std::u16string& face : HebrewFaces()) {
+    for (int size : {10, 16, 32, 72}) {
+      SCOPED_TRACE(testing::Message() << Narrow(face) << " " << size << " px");
+      FontChoice font{};
+      std::copy_n(face.begin(), std::min<std::size_t>(face.size(), 31), font.FontName);
+      font.FontSize = size;
+      font.FontAsciiBase = kUnicodeBase;
+      const RECT area{0, 0, kAreaWidth, kAreaHeight};
+      TextView* view = CreateView(dc, &area, &font, 100);
+      std::vector<int> columns;
+      for (int number = 1; number <= 12; ++number) {
+        ASSERT_EQ(LayoutArticle(view, LoadArticle(number), LayoutMode::Replace), kLaidOut);
+        const LineEntry* line = view->Lines;
+        while (line->Attr != 0 && line->HangWidth == 0) ++line;
+        columns.push_back(line->HangWidth);
+      }
+      EXPECT_EQ(*std::min_element(columns.begin(), columns.end()),
+                *std::max_element(columns.begin(), columns.end()))
+          << testing::PrintToString(columns);
+      FreeView(view, FreeRecord::Release);
+    }
+  }
+  TestDestroySurfaceDC(dc);
 }
 
 }  // namespace

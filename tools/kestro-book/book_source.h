@@ -15,10 +15,10 @@ inline constexpr int kArticleCount = 12;
 inline constexpr BYTE kTitleAttr = 0xDC;  // right-to-left, centred, heading, blank line after
 inline constexpr BYTE kTitleIndent = 0x00;
 inline constexpr BYTE kParagraphAttr = 0xB1;  // right-to-left, right-aligned, blank line after
-// Every paragraph of every Article takes hang level 2: a number column one
-// and a half times the font's widest letter, room for "טז.", the same in
-// every Article, so that a number stands as far from its text in a short
-// Article as in a long one.
+// Every paragraph of every Article takes hang level 2: a number column with
+// room for numbers of two letters ("טז."), the same in every Article, so
+// that a number stands as far from its text in a short Article as in a
+// long one.
 inline constexpr BYTE kParagraphIndent = 0x80;
 // Numbers of up to two letters fit the wider column: paragraphs 1 to 99.
 inline constexpr std::size_t kMaxParagraphs = 99;
