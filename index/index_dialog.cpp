@@ -42,7 +42,8 @@ void Resize(LPARAM size) {
   ResizeIndex(IndexTree, LOWORD(size), HIWORD(size));
   RestoreExpansion(IndexTree, saved);
   std::free(saved);
-  if (IndexTree != nullptr && IndexTree->TopRow > IndexTree->MaxTopRow) IndexTree->TopRow = IndexTree->MaxTopRow;
+  if (IndexTree != nullptr && IndexTree->TopRow > IndexTree->MaxTopRow)
+    IndexTree->TopRow = IndexTree->MaxTopRow;
   PaintIndex(IndexTree, PaintErase::Erase);
   UpdateIndexScrollBar();
 }

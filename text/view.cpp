@@ -56,7 +56,8 @@ int InkOverhang(const FontEntry* entry) {
     const int i = c - 16;
     if (textcode::IsVowelPoint(static_cast<BYTE>(c))) continue;
     overhang = std::max({overhang, -entry->InkLeft[i], -entry->InkRight[i]});
-    if (textcode::IsLetter(static_cast<BYTE>(c)) && entry->Widths[i] > 0) narrowest = std::min<int>(narrowest, entry->Widths[i]);
+    if (textcode::IsLetter(static_cast<BYTE>(c)) && entry->Widths[i] > 0)
+      narrowest = std::min<int>(narrowest, entry->Widths[i]);
   }
   if (narrowest == 0x7FFF) narrowest = 0;
   for (int c = textcode::kFirstPoint; c <= textcode::kHolam; ++c) {

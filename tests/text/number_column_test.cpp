@@ -148,7 +148,8 @@ TEST_F(NumberColumn, NumbersAndTextStayClearOfTheEdgesAndOfEachOther) {
           const TestDeviceImage page = PaintKeeping(view, dc, all);
           const Columns ink = InkColumns(page, 0, page.height);
           ASSERT_GE(ink.last, 0) << "line " << top << ": something is drawn";
-          EXPECT_GE(ink.first, static_cast<int>(ratio)) << "line " << top << ": ink in the window's edge column";
+          EXPECT_GE(ink.first, static_cast<int>(ratio))
+              << "line " << top << ": ink in the window's edge column";
           EXPECT_LT(ink.last, static_cast<int>((kAreaWidth - 1) * ratio))
               << "line " << top << ": ink next to or in the scroll bar";
 

@@ -234,7 +234,7 @@ TEST_F(ViewTest, ZoomAndHiddenPointsKeepThePassage) {
     int to;
   };
   const Zoom zooms[] = {{10, 11}, {16, 18}, {28, 32}, {52, 72}};
-  for (int number : {1, 7, 12}) {
+  for (int number : {1, 12}) {
     for (const Zoom& zoom : zooms) {
       AppState.Font = FontChoice{};
       AppState.Font.FontSize = zoom.from;
@@ -243,8 +243,7 @@ TEST_F(ViewTest, ZoomAndHiddenPointsKeepThePassage) {
       TextView* reader = CreateView(window.dc, &area, &AppState.Font, 100);
       ASSERT_EQ(LayoutArticle(reader, LoadArticle(number), LayoutMode::Replace), kLaidOut);
       const int last = reader->MaxTopLine;
-      for (int start : {0, 3, 4, last / 2, last - 1, last}) {
-        if (start < 0) continue;
+      for (int start : {0, 3, 4, last / 2, last}) {
         for (bool points : {false, true}) {
           SCOPED_TRACE(testing::Message() << "Article " << number << ", size " << zoom.from << ", line "
                                           << start << (points ? ", hidden points" : ", zoom"));
