@@ -34,14 +34,17 @@ INT_PTR OpenDialog(HWND dialog) {
   return 0;
 }
 
-// A new size: the rows laid out again, the groups shown before kept shown.
+// A new size: the rows laid out again, the groups shown before kept shown,
+// and the page scrolled no further than the new last page allows (no blank
+// rows below the last one).
 void Resize(LPARAM size) {
   IndexArea = TreeArea(IndexDialog);
   ExpansionPair* saved = SaveExpansion(IndexTree);
   ResizeIndex(IndexTree, LOWORD(size), HIWORD(size));
   RestoreExpansion(IndexTree, saved);
   std::free(saved);
-  if (IndexTree != nullptr && IndexTree->MaxTopRow == 0) IndexTree->TopRow = 0;
+  if (IndexTree != nullptr && IndexTree->TopRow > IndexTree->MaxTopRow)
+    IndexTree->TopRow = IndexTree->MaxTopRow;
   PaintIndex(IndexTree, PaintErase::Erase);
   UpdateIndexScrollBar();
 }

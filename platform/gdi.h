@@ -40,6 +40,15 @@ struct TEXTMETRICW {
   BYTE tmCharSet;  // HEBREW_CHARSET for a family that writes Hebrew, else ANSI_CHARSET
 };
 
+// Where a character's ink lies in its advance: abcA from the pen to the
+// ink's left edge, abcB the ink's width, abcC the rest of the advance
+// (advance - abcA - abcB); a negative abcA or abcC is ink past the cell.
+struct ABC {
+  int abcA;
+  UINT abcB;
+  int abcC;
+};
+
 // DrawTextW flags.
 inline constexpr UINT DT_LEFT = 0x0000;
 inline constexpr UINT DT_CENTER = 0x0001;
@@ -94,6 +103,12 @@ BOOL GetTextMetricsW(HDC dc, TEXTMETRICW* metrics);
 // letter fit with it.
 BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, int* fit,
                            int* partialExtents, SIZE* size);
+// The ink of the code points first..last (into abc[0..last - first]) as the
+// DC's font draws them on the DC's surface, in logical pixels rounded
+// outwards. A character without ink has abcB 0 and abcA its advance. A
+// combining mark has no advance: its abcA + abcB + abcC is 0 and its ink is
+// centred where it is drawn (see DrawTextW), so only abcB counts.
+BOOL GetCharABCWidthsW(HDC dc, UINT first, UINT last, ABC* abc);
 
 // Font families. EnumFontFamiliesW calls `callback` once for every family
 // the system knows (family NULL), or once for `family` when it is installed,

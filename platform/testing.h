@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -77,6 +78,15 @@ void TestCloseMenus();
 // without a window.
 HDC TestCreateSurfaceDC(int width, int height, double pixelRatio);
 void TestDestroySurfaceDC(HDC dc);
+// The pixels a DC draws on at the surface's own resolution (device pixels:
+// twice the logical ones each way at a ratio of 2), row by row; empty for a
+// DC without a surface.
+struct TestDeviceImage {
+  int width = 0;
+  int height = 0;
+  std::vector<COLORREF> pixels;
+};
+TestDeviceImage TestReadDevicePixels(HDC dc);
 
 // Runs `call` at the next turn of whichever message loop runs (that of an
 // open message box or dialog included), as work from outside arrives.

@@ -7,6 +7,7 @@
 #include "platform/gdi.h"
 #include "text/convert.h"
 #include "text/scroll.h"
+#include "text/text_code.h"
 #include "text/view.h"
 
 namespace {
@@ -28,7 +29,15 @@ struct LayoutPass {
   int indent;
   int lines;       // entries made so far
   int blankLines;  // of them, those followed by a blank line
+  int hangNeed[kAttrStyleMask + 1];  // per style key: the hang column its
+                                     // widest hanging word needs
 };
+
+// The room kept at each side of the text area in the current style's font.
+int Margin(const LayoutPass& pass) {
+  const FontEntry* font = pass.view->CurrentFont;
+  return font != nullptr ? font->InkMargin : 0;
+}
 
 void SelectLayoutStyle(LayoutPass& pass, int key) {
   SelectPassStyle(pass.styles, key);
@@ -120,14 +129,18 @@ RunFit BreakLine(const LayoutPass& pass, bool rightToLeft, const BYTE* body, int
 
 int LineX(const LayoutPass& pass, BYTE attr, int hang, int bodyWidth) {
   const TextView* view = pass.view;
+  const int margin = Margin(pass);
+  const int left = view->Left + margin;
+  const int width = view->Width - 2 * margin;
   const int start = pass.indent + hang;
   switch (attr & kAttrAlignMask) {
-    case kAttrAlignRight: return view->Left + view->Width - start - bodyWidth;
-    case kAttrAlignCentre:
-      return view->Left + pass.indent + (view->Width - start - bodyWidth) / 2;
-    default: return view->Left + start;
+    case kAttrAlignRight: return left + width - start - bodyWidth;
+    case kAttrAlignCentre: return left + pass.indent + (width - start - bodyWidth) / 2;
+    default: return left + start;
   }
 }
+
+int Length(const BYTE* text) { return static_cast<int>(std::strlen(reinterpret_cast<const char*>(text))); }
 
 int WordLength(const BYTE* text) {
   int n = 0;
@@ -154,7 +167,7 @@ bool LayLines(LayoutPass& pass, BYTE attr, int hang, int textPosition, const BYT
 
     const int firstWord = hang > 0 ? WordLength(scan + s) : 0;
     const int bodyStart = s + firstWord;
-    int avail = view->Width - pass.indent;
+    int avail = view->Width - 2 * Margin(pass) - pass.indent;
     if (hang > 0) avail = std::max(avail - hang, 0);
     const RunFit body = BreakLine(pass, rightToLeft, scan + bodyStart, avail, len - bodyStart, hang > 0);
 
@@ -177,14 +190,31 @@ bool LayLines(LayoutPass& pass, BYTE attr, int hang, int textPosition, const BYT
   }
 }
 
+// The hang column of a level in the current style's font, measured from its
+// letters: room for `level` of its widest letters and a full stop (a number
+// of that many letters), then a space, with the ink either may reach past
+// its cell. With the level's share of the font's widest character it makes
+// the column of every paragraph of that level, whatever numbers an Article
+// holds.
+int LetterColumn(const LayoutPass& pass, int level) {
+  const FontEntry* font = pass.view->CurrentFont;
+  if (font == nullptr) return 0;
+  int widest = 0;
+  for (int c = 16; c < 16 + kWidthCount; ++c)
+    if (textcode::IsLetter(static_cast<BYTE>(c))) widest = std::max<int>(widest, font->Widths[c - 16]);
+  return level * widest + font->Widths['.' - 16] + font->Widths[' ' - 16] +
+         2 * std::max(0, font->InkMargin - 1);
+}
+
 bool LayParagraph(LayoutPass& pass, BYTE attr, int level, int textPosition) {
   if (((attr ^ pass.style) & kAttrStyleMask) != 0) SelectLayoutStyle(pass, attr);
   const BYTE* text = pass.text + textPosition;
-  const int len = static_cast<int>(std::strlen(reinterpret_cast<const char*>(text)));
+  const int len = Length(text);
   int hang = 0;
   if (level > 0) {
     pass.indent &= 0x3F;
-    hang = (level + 1) * Metrics.tmMaxCharWidth / 2;
+    hang = std::max({(level + 1) * Metrics.tmMaxCharWidth / 2, LetterColumn(pass, level),
+                     pass.hangNeed[attr & kAttrStyleMask]});
   }
   if (pass.indent >= pass.view->Width || pass.indent < 0) pass.indent = 0;
   if ((attr & kAttrRightToLeft) == 0) return LayLines(pass, attr, hang, textPosition, text, len);
@@ -198,6 +228,61 @@ bool LayParagraph(LayoutPass& pass, BYTE attr, int level, int textPosition) {
   const bool done = LayLines(pass, attr, hang, textPosition, reading, len);
   std::free(reading);
   return done;
+}
+
+// The hanging word of a record: its first word in reading order, stored
+// last in right-to-left text.
+struct Word {
+  const BYTE* bytes;
+  int n;
+};
+
+Word FirstWord(const BYTE* text, bool rightToLeft) {
+  if (!rightToLeft) {
+    while (*text == ' ') ++text;
+    int n = 0;
+    while (text[n] != 0 && text[n] != ' ') ++n;
+    return {text, n};
+  }
+  int end = Length(text);
+  while (end > 0 && text[end - 1] == ' ') --end;
+  int start = end;
+  while (start > 0 && text[start - 1] != ' ') --start;
+  return {text + start, end - start};
+}
+
+// The hang column a hanging word needs in the current style's font, from
+// the column's outer edge (the area's side) to the body's: the word's ink,
+// a space's width clear of it, and the ink the body's first letter may
+// reach past its cell.
+int HangNeed(const LayoutPass& pass, Word word, bool rightToLeft) {
+  const FontEntry* font = pass.view->CurrentFont;
+  if (font == nullptr || word.n == 0) return 0;
+  const RunFit fit = FitByWidths(font->Widths, word.bytes, kUnlimitedWidth, word.n);
+  const InkSpan ink = RunInk(*font, word.bytes, word.n);
+  const int wordInk = rightToLeft ? fit.Width - ink.Left : ink.Right;
+  const int gap = std::max<int>(1, font->Widths[' ' - 16]);
+  return wordInk + gap + std::max(0, font->InkMargin - 1);
+}
+
+// Before the lines are made: for each style key, the hang column that the
+// widest hanging word of that style needs, so that every paragraph of a
+// style keeps the same body edge and no number meets its text.
+void MeasureHangingWords(LayoutPass& pass) {
+  const BYTE* text = pass.text;
+  for (int p = 0; text[p] != 0;) {
+    const BYTE attr = text[p];
+    const int textPosition = p + 2;
+    const BYTE* recordText = text + textPosition;
+    const bool hangs = (text[p + 1] >> 6) > 0 && recordText[0] != ' ' && recordText[0] != 0;
+    if (hangs && !IsRule(attr)) {
+      if (((attr ^ pass.style) & kAttrStyleMask) != 0) SelectLayoutStyle(pass, attr);
+      const bool rightToLeft = (attr & kAttrRightToLeft) != 0;
+      int& need = pass.hangNeed[attr & kAttrStyleMask];
+      need = std::max(need, HangNeed(pass, FirstWord(recordText, rightToLeft), rightToLeft));
+    }
+    p = textPosition + Length(recordText) + 1;
+  }
 }
 
 bool LayRecords(LayoutPass& pass) {
@@ -222,7 +307,7 @@ bool LayRecords(LayoutPass& pass) {
     const bool done = IsRule(attr) ? LayRule(pass, attr, indentByte, textPosition)
                                    : LayParagraph(pass, attr, level, textPosition);
     if (!done) return false;
-    p = textPosition + static_cast<int>(std::strlen(reinterpret_cast<const char*>(text + textPosition))) + 1;
+    p = textPosition + Length(text + textPosition) + 1;
   }
   return true;
 }
@@ -263,6 +348,7 @@ int LayoutArticle(TextView* view, BYTE* text, LayoutMode mode) {
   if (mode == LayoutMode::Replace && view->Text != text) {
     std::free(view->Text);
     view->Text = nullptr;
+    view->KeptAnchor = 0;  // it named a character of the old text
   }
   if (view->Lines == nullptr || view->LineCapacity == 0) {
     std::free(view->Lines);
@@ -275,8 +361,10 @@ int LayoutArticle(TextView* view, BYTE* text, LayoutMode mode) {
     view->LineCapacity = kTableStep;
   }
 
-  LayoutPass pass{view, text, StylePass{view, nullptr}, 0, 0, 0, 0, 0};
+  LayoutPass pass{view, text, StylePass{view, nullptr}, 0, 0, 0, 0, 0, {}};
   SelectLayoutStyle(pass, kStyleInitial);
+  MeasureHangingWords(pass);
+  if (pass.style != kStyleInitial) SelectLayoutStyle(pass, kStyleInitial);
   if (!LayRecords(pass)) return FailOutOfMemory(pass, text);
 
   LineEntry* lines = view->Lines;

@@ -52,11 +52,64 @@ int ScrollToOffset(TextView* view, int offset) {
   return 0;
 }
 
-int TopLineOffset(const TextView* view) {
-  if (view == nullptr || view->Lines == nullptr || view->Lines[0].Attr == 0) return -1;
+namespace {
+
+// The stored bytes a line shows, first to one past the last: its body, and
+// on a paragraph's first line the hanging word too (stored after the body
+// for right-to-left text, before it for left-to-right). A rule shows its
+// own text position.
+struct Shown {
+  int first;
+  int end;
+};
+
+int WordAndSpaces(const BYTE* text) {
+  int n = 0;
+  while (text[n] != 0 && text[n] != ' ') ++n;
+  while (text[n] == ' ') ++n;
+  return n;
+}
+
+Shown ShownBy(const TextView* view, const LineEntry& line) {
+  if (IsRule(line.Attr)) return {line.Offset, line.Offset + 1};
+  int end = line.Offset + line.Count;
+  if (line.HangWidth != 0) {
+    const BYTE* text = view->Text;
+    if ((line.Attr & kAttrRightToLeft) != 0) {
+      while (text[end] != 0) ++end;
+    } else {
+      end += WordAndSpaces(text + line.Offset);
+    }
+  }
+  return {line.Offset, end};
+}
+
+}  // namespace
+
+int TopLineAnchor(const TextView* view) {
+  if (view == nullptr || view->Lines == nullptr || view->Text == nullptr || view->Lines[0].Attr == 0)
+    return -1;
   // The page's first line, as the paint finds it.
   int count = 0;
   const LineEntry* line = view->Lines;
   while (count < view->TopLine && line[1].Attr != 0) count += DisplayLines(*line++);
-  return line->Offset + (line->Count > 1 ? 1 : 0);
+  const Shown shown = ShownBy(view, *line);
+  if (view->KeptAnchor != 0 && shown.first <= view->KeptAnchor && view->KeptAnchor < shown.end)
+    return view->KeptAnchor;
+  if (IsRule(line->Attr) || (line->Attr & kAttrRightToLeft) == 0) return shown.first;
+  return std::max(shown.first, shown.end - 1);
+}
+
+int ScrollToCharacter(TextView* view, int position) {
+  if (view == nullptr || view->Lines == nullptr || view->Text == nullptr) return 0;
+  int displayLine = 0;
+  for (const LineEntry* line = view->Lines; line->Attr != 0; ++line) {
+    const Shown shown = ShownBy(view, *line);
+    if (shown.first <= position && position < shown.end) {
+      view->TopLine = static_cast<std::uint16_t>(displayLine);
+      return 1;
+    }
+    displayLine += DisplayLines(*line);
+  }
+  return 0;
 }

@@ -29,7 +29,18 @@ int ScrollView(TextView* view, int delta, ScrollPaint paint, ScrollClamp clamp);
 // smaller, and returns 1; 0 when no line holds it (TopLine unchanged).
 int ScrollToOffset(TextView* view, int offset);
 
-// A text position inside the body of the first line of the page (its first
-// stored byte's successor, so that a neighbour's end never claims it), for
-// ScrollToOffset after the lines were made again; -1 without lines.
-int TopLineOffset(const TextView* view);
+// The character that marks the passage at the top of the page: KeptAnchor
+// while the page's first line still shows it (so that a change and its
+// undoing give back the same top line), else the first character read on
+// that line: for a right-to-left line the last stored byte it shows (its
+// right end; on a paragraph's first line, the hanging word's), for a
+// left-to-right line its first byte, for a rule its own text position. -1
+// without lines. Kept across a new layout, it finds the passage again with
+// ScrollToCharacter.
+int TopLineAnchor(const TextView* view);
+
+// Sets TopLine to the display line of the line that shows the character at
+// text position `position` (not brought back to MaxTopLine, so that the
+// line is at the top) and returns 1; 0 when no line shows it (TopLine
+// unchanged).
+int ScrollToCharacter(TextView* view, int position);

@@ -40,6 +40,12 @@ extern const UnicodePair kUnicodeColumn[kTableSize];
 extern const std::uint8_t kSingleByteColumn[kTableSize];
 
 constexpr bool IsVowelPoint(std::uint8_t code) { return code >= kFirstPoint && code <= kHolam; }
+// A letter: a pair code (a point with its letter), a marked letter or one
+// of the 27 letters.
+constexpr bool IsLetter(std::uint8_t code) {
+  return (code >= kFirstPairKaf && code <= kReshDagesh) || (code >= kFirstMarked && code <= kLamedHolam) ||
+         (code >= kAlef && code <= kTav);
+}
 constexpr bool HasTableEntry(std::uint8_t code) {
   return code >= kFirstTableCode && code <= kLastTableCode;
 }

@@ -45,15 +45,51 @@ WCHAR MeasuredCodePoint(int c) {
   return pair.second != 0 ? pair.second : pair.first;
 }
 
+// The ink past the cells of the entry's codes: the widest a letter reaches
+// past its own cell, and the widest a vowel point reaches past the
+// narrowest letter it may be centred under (the holam of a lamed pair sits
+// on the lamed's left edge).
+int InkOverhang(const FontEntry* entry) {
+  int overhang = 0;
+  int narrowest = 0x7FFF;
+  for (int c = 16; c < 16 + kWidthCount; ++c) {
+    const int i = c - 16;
+    if (textcode::IsVowelPoint(static_cast<BYTE>(c))) continue;
+    overhang = std::max({overhang, -entry->InkLeft[i], -entry->InkRight[i]});
+    if (textcode::IsLetter(static_cast<BYTE>(c)) && entry->Widths[i] > 0)
+      narrowest = std::min<int>(narrowest, entry->Widths[i]);
+  }
+  if (narrowest == 0x7FFF) narrowest = 0;
+  for (int c = textcode::kFirstPoint; c <= textcode::kHolam; ++c) {
+    const int halfInk = -entry->InkLeft[c - 16];
+    overhang = std::max(overhang, halfInk - narrowest / 2);
+    if (c == textcode::kHolam) overhang = std::max(overhang, halfInk + 1);
+  }
+  return overhang;
+}
+
 // The entry's font is selected into dc.
 void MeasureWidths(HDC dc, FontEntry* entry) {
   for (int c = 16; c < 16 + kWidthCount; ++c) {
     const WCHAR point = MeasuredCodePoint(c);
     SIZE extent{};
-    if (point != 0) GetTextExtentExPointW(dc, &point, 1, -1, nullptr, nullptr, &extent);
-    entry->Widths[c - 16] = static_cast<WORD>(extent.cx);
+    ABC ink{0, 0, 0};
+    if (point != 0) {
+      GetTextExtentExPointW(dc, &point, 1, -1, nullptr, nullptr, &extent);
+      GetCharABCWidthsW(dc, point, point, &ink);
+    }
+    const int i = c - 16;
+    entry->Widths[i] = static_cast<WORD>(extent.cx);
+    entry->InkLeft[i] = static_cast<std::int16_t>(ink.abcA);
+    entry->InkRight[i] = static_cast<std::int16_t>(extent.cx - ink.abcA - static_cast<int>(ink.abcB));
   }
-  for (int c = textcode::kFirstPoint; c <= textcode::kHolam; ++c) entry->Widths[c - 16] = 0;
+  for (int c = textcode::kFirstPoint; c <= textcode::kHolam; ++c) {
+    const int i = c - 16;
+    const int halfInk = (entry->Widths[i] - entry->InkLeft[i] - entry->InkRight[i] + 1) / 2;
+    entry->Widths[i] = 0;
+    entry->InkLeft[i] = entry->InkRight[i] = static_cast<std::int16_t>(-halfInk);
+  }
+  entry->InkMargin = static_cast<std::int16_t>(InkOverhang(entry) + 1);
 }
 
 FontEntry* FindEntry(const TextView* view, int style) {
@@ -91,6 +127,23 @@ LOGFONTW StyleFontDescription(const FontChoice& choice, int key) {
 COLORREF StyleColour(int key) {
   const int heading = kStyleLarger | kStyleBold;
   return (key & heading) == heading ? CurrentColours().Title : CurrentColours().Body;
+}
+
+InkSpan RunInk(const FontEntry& font, const BYTE* run, int n) {
+  InkSpan ink{0x7FFF, -0x7FFF};
+  int x = 0;
+  for (int j = 0; j < n; ++j) {
+    const int c = run[j];
+    if (c < 16 || c >= 16 + kWidthCount) continue;
+    const int i = c - 16;
+    const int width = font.Widths[i];
+    if (width > 0 && width - font.InkLeft[i] - font.InkRight[i] > 0) {
+      ink.Left = std::min(ink.Left, x + font.InkLeft[i]);
+      ink.Right = std::max(ink.Right, x + width - font.InkRight[i]);
+    }
+    x += width;
+  }
+  return ink.Left <= ink.Right ? ink : InkSpan{0, 0};
 }
 
 TextView* CreateView(HDC dc, const RECT* rect, const FontChoice* fontChoice, int capacity) {
@@ -137,10 +190,10 @@ int SetViewFont(TextView* view, const FontChoice* fontChoice) {
 
 int RefontViewKeepingTop(TextView* view, const FontChoice* fontChoice) {
   if (view == nullptr || fontChoice == nullptr) return -1;
-  const int top = TopLineOffset(view);
+  const int anchor = TopLineAnchor(view);
   RemakeFonts(view, *fontChoice);
   if (LayoutArticle(view, view->Text, LayoutMode::Keep) != kLaidOut) return 1;
-  if (top >= 0) ScrollToOffset(view, top);
+  if (anchor >= 0 && ScrollToCharacter(view, anchor) != 0) view->KeptAnchor = anchor;
   return PaintView(view, PaintErase::Erase);
 }
 
@@ -158,6 +211,7 @@ void FreeView(TextView* view, FreeRecord record) {
     std::free(entry);
   }
   view->CharWidths = nullptr;
+  view->CurrentFont = nullptr;
   if (record == FreeRecord::Release) std::free(view);
 }
 
@@ -183,6 +237,7 @@ HFONT SelectStyle(TextView* view, int key) {
   if ((key & (kWithColour | kWithColourAlso)) != 0) SetTextColor(view->DC, StyleColour(style));
   auto* previous = static_cast<HFONT>(SelectObject(view->DC, entry->Handle));
   view->CharWidths = entry->Widths;
+  view->CurrentFont = entry;
   if (fresh || Unmeasured(entry)) MeasureWidths(view->DC, entry);
   return previous;
 }

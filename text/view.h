@@ -20,6 +20,16 @@ struct FontEntry {
   HFONT Handle;  // none after the fonts were released
   BYTE Style;    // the style key (Attr & 0x1F)
   WORD Widths[kWidthCount];
+  // Where each code's ink lies in its cell (the Widths[] wide cell it is
+  // drawn in): from the cell's left edge to the ink's, and from the ink's
+  // right edge to the cell's; negative where ink reaches past the cell. A
+  // vowel point has no cell of its own: both are minus half its ink.
+  std::int16_t InkLeft[kWidthCount];
+  std::int16_t InkRight[kWidthCount];
+  // Room kept inside each side of the text area so that no ink reaches the
+  // area's edge: the ink past any cell (a letter's, or a point's over the
+  // narrowest letter) and one pixel. 0 for widths given without measuring.
+  std::int16_t InkMargin;
 };
 
 // Display lines: lines of the line table, where a line whose Attr has bit 7
@@ -33,6 +43,7 @@ struct TextView {
   FontChoice Font;         // copy of AppState.Font
   FontEntry* FontList;     // newest first
   WORD* CharWidths;        // width table of the font selected last
+  const FontEntry* CurrentFont;  // the entry of the font selected last
   std::int32_t Left, Top, Width, Height;  // text area, client coordinates
   std::uint16_t TopLine;
   std::uint16_t TotalLines;
@@ -41,6 +52,7 @@ struct TextView {
   std::uint16_t MaxTopLine;
   std::uint16_t HitStart;  // the highlighted search hit, offsets in Text;
   std::uint16_t HitEnd;    // HitStart = HitEnd = 0: none
+  std::int32_t KeptAnchor;  // the character a refont kept at the top; 0: none
 };
 
 // Style keys met in this book, and the colour requests a selection may add.
@@ -75,8 +87,9 @@ int ResizeView(TextView* view, int width, int height);
 int SetViewFont(TextView* view, const FontChoice* fontChoice);
 
 // Takes a new font choice (or the same one, after what the widths measure
-// changed): remakes every font, lays out again, brings the text that was at
-// the top of the page back there and repaints with erasing. -1 without a
+// changed): remakes every font, lays out again, puts the line that shows
+// the first character read on the old top line at the top (TopLineAnchor)
+// and repaints with erasing. -1 without a
 // view or choice, 1 when the layout failed, else the paint's result.
 int RefontViewKeepingTop(TextView* view, const FontChoice* fontChoice);
 
@@ -92,6 +105,15 @@ LOGFONTW StyleFontDescription(const FontChoice& choice, int key);
 // The text colour of style key `key`: blue for a heading (larger and bold),
 // else black.
 COLORREF StyleColour(int key);
+
+// The ink of n bytes of text code drawn cell by cell from x = 0 (the cells
+// of font's width table): from the left edge of the leftmost ink to the
+// right edge of the rightmost, {0, 0} when nothing has ink.
+struct InkSpan {
+  int Left;
+  int Right;
+};
+InkSpan RunInk(const FontEntry& font, const BYTE* run, int n);
 
 // Makes the font of key & 0x1F current in DC and CharWidths its width table
 // (measured when needed); with kWithColour or kWithColourAlso also sets the

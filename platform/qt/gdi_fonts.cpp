@@ -260,6 +260,26 @@ BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, int* 
   return TRUE;
 }
 
+BOOL GetCharABCWidthsW(HDC dc, UINT first, UINT last, ABC* abc) {
+  gdi::DeviceContext* context = ToContext(dc);
+  if (context == nullptr || abc == nullptr || last < first) return FALSE;
+  gdi::Font& font = *context->font;
+  const qreal ratio = context->surface != nullptr ? context->surface->image.devicePixelRatio() : 1.0;
+  for (UINT codePoint = first; codePoint <= last; ++codePoint) {
+    const int advance = font.Info(codePoint).advance;
+    const gdi::GlyphMask& mask = font.Mask(codePoint, ratio);
+    ABC& ink = abc[codePoint - first];
+    if (mask.width == 0) {
+      ink = ABC{advance, 0, 0};
+      continue;
+    }
+    const int left = qFloor(mask.left / ratio);
+    const int right = qCeil((mask.left + mask.width) / ratio);
+    ink = ABC{left, static_cast<UINT>(right - left), advance - right};
+  }
+  return TRUE;
+}
+
 int EnumFontFamiliesW(HDC, LPCWSTR family, FONTENUMPROCW callback, LPARAM parameter) {
   if (callback == nullptr) return 0;
   QStringList families;

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/qt/bar_widget.h"
+#include "platform/qt/gdi_objects.h"
 #include "platform/qt/host_widget.h"
 #include "platform/qt/surface.h"
 #include "platform/qt/window_internal.h"
@@ -282,6 +283,21 @@ HDC TestCreateSurfaceDC(int width, int height, double pixelRatio) {
 void TestDestroySurfaceDC(HDC dc) {
   DestroySurfaceDC(dc);
   TestSurfaces().erase(dc);
+}
+
+TestDeviceImage TestReadDevicePixels(HDC dc) {
+  const gdi::DeviceContext* context = gdi::ToContext(dc);
+  TestDeviceImage read;
+  if (context == nullptr || context->surface == nullptr) return read;
+  const QImage& image = context->surface->image;
+  read.width = image.width();
+  read.height = image.height();
+  read.pixels.reserve(static_cast<std::size_t>(read.width) * read.height);
+  for (int y = 0; y < read.height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < read.width; ++x) read.pixels.push_back(gdi::ToColorRef(line[x]));
+  }
+  return read;
 }
 
 void TestRunWhenIdle(std::function<void()> call) { QueueLoopCall(std::move(call)); }

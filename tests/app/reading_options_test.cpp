@@ -115,6 +115,37 @@ TEST_F(ReadingOptions, ZoomKeysStepThroughTheSizeList) {
   }
 }
 
+TEST_F(ReadingOptions, ZoomAndPointsThereAndBackGiveTheSamePage) {
+  struct Case {
+    const char* name;
+    WPARAM there;
+    KeyModifiers thereModifiers;
+    WPARAM back;
+  };
+  const KeyModifiers control = KeyModifiers::Control;
+  const Case cases[] = {
+      {"Ctrl+plus, Ctrl+minus", VK_OEM_PLUS, control | KeyModifiers::Shift, VK_OEM_MINUS},
+      {"Ctrl+minus, Ctrl+plus", VK_OEM_MINUS, control, VK_OEM_PLUS},
+      {"Ctrl+H twice", 'H', control, 'H'},
+  };
+  for (const Case& c : cases) {
+    for (int down : {3, 8}) {
+      SCOPED_TRACE(testing::Message() << c.name << " after Down x" << down);
+      Start(DwordLine("Lesson", 1) + DwordLine("FontSize", 16));
+      Key(VK_HOME);
+      for (int i = 0; i < down; ++i) Key(VK_DOWN);
+      const int top = View().TopLine;
+      const std::vector<COLORREF> page = Page();
+      Shortcut(c.there, c.thereModifiers);
+      Shortcut(c.back);
+      EXPECT_EQ(AppState.Font.FontSize, 16);
+      EXPECT_EQ(View().TopLine, top);
+      EXPECT_TRUE(Page() == page) << "the page pixel for pixel";
+      Stop();
+    }
+  }
+}
+
 TEST_F(ReadingOptions, CtrlWheelZooms) {
   Start(DwordLine("FontSize", 16));
   TestTurnWheel(window_, 1, KeyModifiers::Control);

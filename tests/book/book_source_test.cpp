@@ -28,8 +28,8 @@ TEST(CompileArticle, TitleParagraphsAndEndRecord) {
   EXPECT_TRUE(errors.empty()) << Joined(errors);
   const Bytes expected = {
       0xDC, 0x00, '(', 123, 21, 106, 23, 69, ')', ' ', 110, 88, 109, 22, 65, 0,
-      0xB1, 0x40, '.', 18, 22, 78, ' ', 97, 90, ' ', '.', 97, 0,
-      0xB1, 0x40, 121, 88, 97, ' ', '.', 98, 0,
+      0xB1, 0x80, '.', 18, 22, 78, ' ', 97, 90, ' ', '.', 97, 0,
+      0xB1, 0x80, 121, 88, 97, ' ', '.', 98, 0,
       0, 0, 0};
   EXPECT_EQ(article, expected);
 }
@@ -72,13 +72,12 @@ std::vector<BYTE> ParagraphIndents(const Bytes& article) {
   return indents;
 }
 
-TEST(CompileArticle, NumbersPastTenAreTwoLettersAndHangWider) {
-  for (int count : {10, 11, 16}) {
+TEST(CompileArticle, NumbersPastTenAreTwoLettersAndAllHangAlike) {
+  for (int count : {1, 10, 11, 16}) {
     Diagnostics errors;
     const Bytes article = CompileArticle(kPath, NumberedArticle(count), errors);
     EXPECT_TRUE(errors.empty()) << count << "\n" << Joined(errors);
-    const BYTE indent = count > 10 ? 0x80 : 0x40;
-    EXPECT_EQ(ParagraphIndents(article), std::vector<BYTE>(count, indent)) << count;
+    EXPECT_EQ(ParagraphIndents(article), std::vector<BYTE>(count, 0x80)) << count;
   }
   // Paragraph 16 "טז. אוֹר" in display order: the number last.
   Diagnostics errors;

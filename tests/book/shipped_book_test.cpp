@@ -28,9 +28,8 @@ const Bytes kNumbers[] = {
     {102, 105}, {103, 105}, {103, 106}, {104, 106}, {105, 106}, {108},      {97, 108},
     {98, 108},  {99, 108},  {100, 108}, {101, 108}, {102, 108}, {103, 108}, {104, 108},
     {105, 108}, {109}};
-// Numbers of one letter hang in a column of hang level 1; an Article
-// numbered past ten hangs all its numbers at level 2.
-constexpr std::size_t kOneLetterNumbers = 10;
+// Every number hangs in a column of hang level 2, in every Article.
+constexpr BYTE kNumberHang = 0x80;
 
 class ShippedBook : public testing::Test {
  protected:
@@ -129,8 +128,7 @@ TEST_F(ShippedBook, EveryArticleIsATitleAndNumberedParagraphs) {
       pos = end + 1;
     }
     EXPECT_GT(paragraphs, 0u) << "Article " << number;
-    const BYTE hang = paragraphs > kOneLetterNumbers ? 0x80 : 0x40;
-    EXPECT_EQ(indents, Bytes(paragraphs, hang)) << "Article " << number;
+    EXPECT_EQ(indents, Bytes(paragraphs, kNumberHang)) << "Article " << number;
     EXPECT_EQ(pos + 3, article.size()) << "Article " << number << ": the end record is not last";
     EXPECT_EQ(Bytes(article.end() - 3, article.end()), Bytes(3, 0)) << "Article " << number;
   }

@@ -119,6 +119,41 @@ TEST_F(ChooseSectionTest, PageKeysMoveOneRowAndTheScrollBarAPage) {
   EXPECT_EQ(afterBarPage, std::min(painted, maxTopRow));
 }
 
+TEST_F(ChooseSectionTest, AResizeKeepsTheLastPageFull) {
+  // Large letters: scrolled to the end, then the dialog grows by two rows
+  // (the last page moves up) or by far more (everything fits).
+  struct Case {
+    const char* name;
+    int extraRows;
+  };
+  const Case cases[] = {{"two rows taller", 2}, {"room for every row", 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(DwordLine("FontSize", 72));
+    int maxBefore = 0, topRow = -1, maxTopRow = -1, rowsPainted = 0, visibleRows = 0;
+    Choose([&] {
+      maxBefore = IndexTree->MaxTopRow;
+      while (IndexTree->TopRow < IndexTree->MaxTopRow) SendMessageW(IndexDialog, WM_KEYDOWN, VK_NEXT, 0);
+      RECT frame{};
+      GetWindowRect(IndexDialog, &frame);
+      const int taller = c.extraRows * IndexTree->Rows[0].Height;
+      MoveWindow(IndexDialog, frame.left, frame.top, frame.right - frame.left,
+                 frame.bottom - frame.top + taller, TRUE);
+      Pump();
+      topRow = IndexTree->TopRow;
+      maxTopRow = IndexTree->MaxTopRow;
+      rowsPainted = IndexTree->RowsPainted;
+      visibleRows = IndexTree->VisibleRows;
+      TestPressKey(IndexDialog, VK_ESCAPE);
+    });
+    ASSERT_GT(maxBefore, 2);
+    EXPECT_LT(maxTopRow, maxBefore) << "the dialog grew";
+    EXPECT_EQ(topRow, maxTopRow) << "no blank rows below the last";
+    EXPECT_EQ(topRow + rowsPainted, visibleRows) << "the page ends with the last row";
+    Stop();
+  }
+}
+
 TEST_F(ChooseSectionTest, EachArticleShowsTheDocumentIcon) {
   Start();
   // The document icon's top row: white, then five black pixels, then white.

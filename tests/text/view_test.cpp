@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/resources.h"
+#include "res/book_resources.h"
+#include "store/article_store.h"
 #include "text/convert.h"
 #include "text/layout.h"
 #include "text/scroll.h"
@@ -157,12 +161,35 @@ TEST_F(ViewTest, NewFontChoiceRemeasures) {
   EXPECT_EQ(SetViewFont(nullptr, &larger), -1);
 }
 
-// The line of the page's top and whether its body holds text position p.
-bool TopLineHolds(const TextView* view, int p) {
+// The line the page starts with, as the paint finds it (a TopLine on a
+// blank half starts the page with the next line).
+const LineEntry& PageTop(const TextView* view) {
   int count = 0;
   const LineEntry* line = view->Lines;
   while (count < view->TopLine && line[1].Attr != 0) count += DisplayLines(*line++);
-  return line->Offset <= p && p <= line->Offset + line->Count;
+  return *line;
+}
+
+// Whether a right-to-left line shows the character at text position p: its
+// body does, or on a paragraph's first line the hanging word, stored after
+// the body up to the record's end. Lines of the table never share a byte,
+// so this tells a line from its neighbours.
+bool Shows(const TextView* view, const LineEntry& line, int p) {
+  if (line.Offset <= p && p < line.Offset + line.Count) return true;
+  if (line.HangWidth == 0 || p < line.Offset + line.Count) return false;
+  for (int q = line.Offset + line.Count; q < p; ++q)
+    if (view->Text[q] == 0) return false;
+  return view->Text[p] != 0;
+}
+
+// The first character a reader meets on the page's top line: the right end
+// of a right-to-left line, past its hanging word when it has one.
+int FirstRead(const TextView* view) {
+  const LineEntry& top = PageTop(view);
+  int end = top.Offset + top.Count;
+  if (top.HangWidth != 0)
+    while (view->Text[end] != 0) ++end;
+  return end - 1;
 }
 
 TEST_F(ViewTest, HiddenPointsMeasureLettersAndKeepTheTop) {
@@ -173,12 +200,13 @@ TEST_F(ViewTest, HiddenPointsMeasureLettersAndKeepTheTop) {
   ASSERT_EQ(LayoutArticle(view, article.Copy(), LayoutMode::Replace), kLaidOut);
   ASSERT_GT(view->MaxTopLine, 9);
   view->TopLine = 9;
-  const int top = TopLineOffset(view);
-  ASSERT_TRUE(TopLineHolds(view, top));
+  const LineEntry before = PageTop(view);
+  const int first = FirstRead(view);
+  EXPECT_EQ(TopLineAnchor(view), first);
 
   AppState.HidePoints = 1;
   ASSERT_EQ(RefontViewKeepingTop(view, &AppState.Font), 0);
-  EXPECT_TRUE(TopLineHolds(view, top)) << "TopLine " << view->TopLine;
+  EXPECT_TRUE(Shows(view, PageTop(view), first)) << "TopLine " << view->TopLine;
   HFONT old = SelectStyle(view, 0x11);
   EXPECT_EQ(view->CharWidths[69 - 16], Extent(0x05D1)) << "bet with dagesh measures as bet";
   EXPECT_EQ(view->CharWidths[16 - 16], Extent(0x05DA)) << "a kaf pair measures as final kaf";
@@ -187,8 +215,57 @@ TEST_F(ViewTest, HiddenPointsMeasureLettersAndKeepTheTop) {
 
   AppState.HidePoints = 0;
   ASSERT_EQ(RefontViewKeepingTop(view, &AppState.Font), 0);
-  EXPECT_TRUE(TopLineHolds(view, top)) << "TopLine " << view->TopLine;
+  EXPECT_EQ(PageTop(view).Offset, before.Offset) << "TopLine " << view->TopLine;
+  EXPECT_EQ(PageTop(view).Count, before.Count);
   EXPECT_EQ(RefontViewKeepingTop(nullptr, &AppState.Font), -1);
+}
+
+// Zoom and hidden points through the shipped book, as a reader meets them in
+// the reader's window: after the change the line that shows the first
+// character read on the old top line is at the top; changing back gives
+// the old top line again.
+TEST_F(ViewTest, ZoomAndHiddenPointsKeepThePassage) {
+  std::vector<ResourceEntry> table;
+  AddBookResources(table);
+  InstallResources(table.data(), table.size());
+  fixture::MemoryDC window(480, 640);
+  struct Zoom {
+    int from;
+    int to;
+  };
+  const Zoom zooms[] = {{10, 11}, {16, 18}, {28, 32}, {52, 72}};
+  for (int number : {1, 12}) {
+    for (const Zoom& zoom : zooms) {
+      AppState.Font = FontChoice{};
+      AppState.Font.FontSize = zoom.from;
+      AppState.Font.FontAsciiBase = kUnicodeBase;
+      const RECT area{0, 28, 464, 640};
+      TextView* reader = CreateView(window.dc, &area, &AppState.Font, 100);
+      ASSERT_EQ(LayoutArticle(reader, LoadArticle(number), LayoutMode::Replace), kLaidOut);
+      const int last = reader->MaxTopLine;
+      for (int start : {0, 3, 4, last / 2, last}) {
+        for (bool points : {false, true}) {
+          SCOPED_TRACE(testing::Message() << "Article " << number << ", size " << zoom.from << ", line "
+                                          << start << (points ? ", hidden points" : ", zoom"));
+          reader->TopLine = static_cast<std::uint16_t>(start);
+          const LineEntry before = PageTop(reader);
+          const int first = FirstRead(reader);
+          FontChoice changed = AppState.Font;
+          if (points) AppState.HidePoints = 1;
+          else changed.FontSize = zoom.to;
+          ASSERT_EQ(RefontViewKeepingTop(reader, &changed), 0);
+          EXPECT_TRUE(Shows(reader, PageTop(reader), first)) << "TopLine " << reader->TopLine;
+          AppState.HidePoints = 0;
+          ASSERT_EQ(RefontViewKeepingTop(reader, &AppState.Font), 0);
+          const LineEntry after = PageTop(reader);
+          EXPECT_EQ(after.Offset, before.Offset);
+          EXPECT_EQ(after.Count, before.Count);
+        }
+      }
+      FreeView(reader, FreeRecord::Release);
+    }
+  }
+  InstallResources(nullptr, 0);
 }
 
 TEST_F(ViewTest, MeasureRunCountsTextBytes) {

@@ -104,13 +104,6 @@ std::vector<BYTE> CompileArticle(const std::string& path, std::string_view sourc
                                  Diagnostics& errors) {
   std::vector<std::string_view> lines = SplitLines(source);
   if (lines.empty()) lines.emplace_back();  // an empty file: a missing title
-  const auto isParagraph = [](std::string_view line) {
-    return line.find_first_not_of(" \t") != std::string_view::npos;
-  };
-  const auto count = std::count_if(lines.begin() + 1, lines.end(), isParagraph);
-  const BYTE indent = static_cast<std::size_t>(count) > kMaxOneLetterNumber
-                          ? kLongParagraphIndent
-                          : kParagraphIndent;
   std::vector<BYTE> article;
   std::size_t paragraphs = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -121,7 +114,7 @@ std::vector<BYTE> CompileArticle(const std::string& path, std::string_view sourc
       AppendRecord(article, kTitleAttr, kTitleIndent, EncodeLine(chars, where, errors));
     } else if (!chars.empty()) {
       CheckParagraphNumber(chars, paragraphs++, where, errors);
-      AppendRecord(article, kParagraphAttr, indent, EncodeLine(chars, where, errors));
+      AppendRecord(article, kParagraphAttr, kParagraphIndent, EncodeLine(chars, where, errors));
     }
   }
   if (paragraphs == 0) errors.push_back(FileMessage(path, "the Article has no paragraphs"));

@@ -14,13 +14,11 @@
 inline constexpr BYTE kTitleAttr = 0xDC;  // right-to-left, centred, heading, blank line after
 inline constexpr BYTE kTitleIndent = 0x00;
 inline constexpr BYTE kParagraphAttr = 0xB1;  // right-to-left, right-aligned, blank line after
-// Hang level 1 gives the number a column as wide as the font's widest
-// letter: room for one letter and ".". An Article numbered past ten takes
-// hang level 2 for all its paragraphs, half as wide again, so that "טז."
-// fits and every paragraph's body keeps the same edge.
-inline constexpr BYTE kParagraphIndent = 0x40;
-inline constexpr BYTE kLongParagraphIndent = 0x80;
-inline constexpr std::size_t kMaxOneLetterNumber = 10;
+// Every paragraph of every Article takes hang level 2: a number column with
+// room for numbers of two letters ("טז."), the same in every Article, so
+// that a number stands as far from its text in a short Article as in a
+// long one.
+inline constexpr BYTE kParagraphIndent = 0x80;
 // Numbers of up to two letters fit the wider column: paragraphs 1 to 99.
 inline constexpr std::size_t kMaxParagraphs = 99;
 
@@ -43,9 +41,8 @@ std::u32string HebrewNumeral(int n);
 // skipped; the book's sources put one after the title and after each
 // paragraph. Returns the records: the title, the paragraphs, the end record
 // 00 00 00. Each fault adds a message naming `path`, line and column to
-// `errors`. The paragraphs take kParagraphIndent, or kLongParagraphIndent
-// when there are more than kMaxOneLetterNumber of them; more than
-// kMaxParagraphs is a fault.
+// `errors`. The paragraphs take kParagraphIndent; more than kMaxParagraphs
+// is a fault.
 std::vector<BYTE> CompileArticle(const std::string& path, std::string_view source,
                                  Diagnostics& errors);
 

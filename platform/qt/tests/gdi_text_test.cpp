@@ -180,6 +180,43 @@ TEST(GdiText, ALetterInACellOfItsWidthKeepsItsWholeInk) {
   }
 }
 
+TEST(GdiText, CharABCWidthsTellWhereTheInkIsDrawn) {
+  for (qreal ratio : {1.0, 2.0}) {
+    for (const char16_t* face : {u"Ezra SIL", u"Stam Ashkenaz CLM"}) {
+      TestSurface s(80, 60, ratio);
+      SelectedFont font(s.dc, face, 24);
+      for (char16_t letter : {u'\u05D0', u'\u05D2', u'\u05D9', u'\u05DC', u'\u05E7', u'.'}) {
+        ABC abc{};
+        ASSERT_TRUE(GetCharABCWidthsW(s.dc, letter, letter, &abc));
+        const int advance = Extent(s.dc, std::u16string(1, letter));
+        EXPECT_EQ(abc.abcA + static_cast<int>(abc.abcB) + abc.abcC, advance);
+        s.surface.image.fill(Qt::white);
+        RECT cell{30, 10, 30 + advance, 50};
+        DrawTextW(s.dc, &letter, 1, &cell, kCellFlags);
+        const QRect ink = InkBox(s.dc, QRect(0, 0, 80, 60));
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_GE(ink.left(), 30 + abc.abcA) << "U+" << std::hex << int{letter} << " at " << ratio;
+        EXPECT_LE(ink.right() + 1, 30 + abc.abcA + static_cast<int>(abc.abcB));
+        if (ratio == 1.0) {
+          EXPECT_EQ(ink.width(), static_cast<int>(abc.abcB));
+        }
+      }
+      ABC space{};
+      GetCharABCWidthsW(s.dc, ' ', ' ', &space);
+      EXPECT_EQ(space.abcB, 0u);
+      EXPECT_EQ(space.abcA, Extent(s.dc, u" "));
+    }
+  }
+  TestSurface s(80, 60);
+  SelectedFont font(s.dc, u"Ezra SIL", 24);
+  ABC point{};
+  GetCharABCWidthsW(s.dc, 0x05B8, 0x05B8, &point);
+  EXPECT_GT(point.abcB, 0u) << "qamats has ink";
+  EXPECT_EQ(point.abcA + static_cast<int>(point.abcB) + point.abcC, 0) << "and no advance";
+  ABC two[2];
+  EXPECT_FALSE(GetCharABCWidthsW(nullptr, 'a', 'b', two));
+}
+
 TEST(GdiText, WordBreakStacksLines) {
   TestSurface s(120, 80);
   SelectedFont font(s.dc, u"DejaVu Sans", 16);
