@@ -2,11 +2,14 @@
 // ids, fonts and tab stops.
 #include "platform/qt/controls.h"
 
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <utility>
 
 #include "platform/dialog.h"
 #include "platform/qt/gdi_font.h"
@@ -48,6 +51,24 @@ std::vector<HWND> TabStops(HWND dialog) {
   return stops;
 }
 
+// The dialog's font as a handle, as WM_GETFONT gives it: one font object
+// for each dialog font, kept for the process's life like the system's own
+// fonts (a program may not delete it).
+HFONT DialogFontHandle(const QFont& font) {
+  static std::map<std::pair<QString, int>, HFONT> made;
+  const QFontInfo resolved(font);
+  const std::pair<QString, int> key{resolved.family(), resolved.pixelSize()};
+  if (const auto found = made.find(key); found != made.end()) return found->second;
+  LOGFONTW description{};
+  description.lfHeight = -key.second;
+  description.lfWeight = font.bold() ? FW_BOLD : FW_NORMAL;
+  const QString face = key.first.left(static_cast<qsizetype>(std::size(description.lfFaceName)) - 1);
+  std::copy_n(face.utf16(), face.size(), description.lfFaceName);
+  auto handle = static_cast<HFONT>(gdi::Register(new gdi::Font(description, true)));
+  made.emplace(key, handle);
+  return handle;
+}
+
 QFont FontOfHandle(HFONT font) {
   auto* object = gdi::LiveObject(font);
   if (object == nullptr || object->kind != gdi::ObjectKind::Font) return QFont();
@@ -59,6 +80,7 @@ ControlWidget::ControlWidget(QWidget* parent, DWORD style) : QWidget(parent), st
 
 void ControlWidget::SetDialogFont(const QFont& font) {
   dialogFont_ = font;
+  dialogFontHandle_ = DialogFontHandle(font);
   setFont(font);
 }
 

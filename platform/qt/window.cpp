@@ -14,6 +14,7 @@
 #include "platform/qt/controls.h"
 #include "platform/qt/host_widget.h"
 #include "platform/qt/strings.h"
+#include "platform/qt/theme.h"
 #include "platform/qt/window_internal.h"
 #include "platform/resources.h"
 
@@ -259,6 +260,7 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR title, DWORD style, int x
   const WindowClass* windowClass = FindClass(className);
   if (windowClass == nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
     return nullptr;
+  EnsureReaderStyle();
   const Window* parentRecord = LookUpWindow(parent);
   if ((style & WS_CHILD) && (parentRecord == nullptr || parentRecord->host == nullptr)) return nullptr;
   if (parent != nullptr && parentRecord == nullptr) return nullptr;
