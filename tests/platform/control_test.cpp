@@ -180,7 +180,15 @@ TEST_F(ControlTest, AClickOnAStaticReachesTheDialogAndLeavesTheFocusInTheField) 
 TEST_F(ControlTest, FontsAreSetAndReadBackAndOutliveTheirHandles) {
   Run([](HWND dialog) {
     HWND field = GetDlgItem(dialog, kField);
-    EXPECT_EQ(SendMessageW(field, WM_GETFONT, 0, 0), 0) << "the dialog's own font at first";
+    const auto dialogFont = reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0));
+    LOGFONTW drawnWith{};
+    ASSERT_EQ(GetObjectW(dialogFont, sizeof drawnWith, &drawnWith), sizeof drawnWith)
+        << "the dialog's font at first, as a font";
+    EXPECT_NE(drawnWith.lfFaceName[0], 0) << "named";
+    EXPECT_EQ(drawnWith.lfHeight, -11) << "the dialog's 8 points at 96 pixels per inch";
+    DeleteObject(dialogFont);
+    EXPECT_EQ(GetObjectW(dialogFont, sizeof drawnWith, &drawnWith), sizeof drawnWith)
+        << "the dialog's font outlives a program deleting it, as the system's fonts do";
     LOGFONTW description{};
     description.lfHeight = 30;
     HFONT font = CreateFontIndirectW(&description);
@@ -189,6 +197,9 @@ TEST_F(ControlTest, FontsAreSetAndReadBackAndOutliveTheirHandles) {
     EXPECT_TRUE(DeleteObject(font));
     TestTypeText(field, u"x");  // draws with its copy
     EXPECT_EQ(Text(field), u"x");
+    SendDlgItemMessageW(dialog, kField, WM_SETFONT, 0, TRUE);
+    EXPECT_EQ(SendMessageW(field, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(dialogFont))
+        << "the dialog's again";
   });
 }
 
