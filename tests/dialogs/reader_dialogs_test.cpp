@@ -137,6 +137,48 @@ class FontDialogTest : public ReaderTest {
 
 using AboutBoxTest = FontDialogTest;
 
+// Pixels with a blue cast, the day's selection or focus frame, in a list's
+// rows (left of its scroll bar, whose arrows have one).
+long TintedPixels(const TestPixels& shown) {
+  long tinted = 0;
+  const int rows = shown.width - 2 * GetSystemMetrics(SM_CXVSCROLL);
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < rows; ++x) {
+      const COLORREF p = shown.pixels[static_cast<std::size_t>(y * shown.width + x)];
+      if (static_cast<int>(GetBValue(p)) > static_cast<int>(GetRValue(p)) + 60) ++tinted;
+    }
+  return tinted;
+}
+
+TEST_F(FontDialogTest, NothingLooksChosenAtAFirstStartAndTheRadioButtonsAreWhole) {
+  bool shown = false;
+  WithDialog([this] { StartFirstTime(); },
+             {[&](HWND dialog) {
+                shown = true;
+                HWND faces = GetDlgItem(dialog, kFontFaceList);
+                EXPECT_EQ(TintedPixels(TestGrabWindow(faces)), 0) << "no row drawn as chosen";
+                TestPressKey(faces, VK_DOWN);
+                Pump();
+                EXPECT_EQ(SendMessageW(faces, LB_GETCURSEL, 0, 0), 0) << "Down: the first face";
+                EXPECT_GT(TintedPixels(TestGrabWindow(faces)), 100) << "now drawn as chosen";
+                for (int id : {kFontBase224Button, kFontBase1488Button}) {
+                  const TestPixels button = TestGrabWindow(GetDlgItem(dialog, id));
+                  ASSERT_GT(button.height, 2);
+                  const COLORREF ground = MostFrequent(button.pixels);
+                  const auto row = [&](int y) {
+                    return std::vector<COLORREF>(button.pixels.begin() + y * button.width,
+                                                 button.pixels.begin() + (y + 1) * button.width);
+                  };
+                  EXPECT_EQ(row(0), std::vector<COLORREF>(button.width, ground))
+                      << id << ": the indicator's top is inside the control";
+                  EXPECT_EQ(row(button.height - 1), std::vector<COLORREF>(button.width, ground))
+                      << id << ": and its bottom";
+                  EXPECT_NE(Ink(button.pixels, ground), ground) << id << " drawn";
+                }
+              }});
+  EXPECT_TRUE(shown);
+}
+
 
 TEST_F(FontDialogTest, FirstStartShowsUnicodeLettersAndOkWithoutChoiceAsksAgainNextTime) {
   bool shown = false;
