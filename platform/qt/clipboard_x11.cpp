@@ -111,5 +111,6 @@ void KeepClipboardTextUtf8() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 == nullptr || x11->connection() == nullptr) return;
   installed = true;
-  qGuiApp->installNativeEventFilter(new Utf8TextOnly(x11->connection()));
+  static Utf8TextOnly filter(x11->connection());
+  qGuiApp->installNativeEventFilter(&filter);
 }

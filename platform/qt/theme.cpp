@@ -11,7 +11,6 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <unordered_map>
 
 #include "platform/colour_scheme.h"
