@@ -55,7 +55,8 @@ std::vector<HWND> TabStops(HWND dialog) {
 // for each dialog font, kept for the process's life like the system's own
 // fonts (a program may not delete it).
 HFONT DialogFontHandle(const QFont& font) {
-  static std::map<std::pair<QString, int>, HFONT> made;
+  // Never destroyed: the fonts stay reachable to the very end.
+  static auto& made = *new std::map<std::pair<QString, int>, HFONT>;
   const QFontInfo resolved(font);
   const std::pair<QString, int> key{resolved.family(), resolved.pixelSize()};
   if (const auto found = made.find(key); found != made.end()) return found->second;
