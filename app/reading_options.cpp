@@ -7,6 +7,7 @@
 #include "app/bars.h"
 #include "app/main_window.h"
 #include "dialogs/font_choice.h"
+#include "platform/colour_scheme.h"
 #include "platform/window.h"
 #include "text/view.h"
 
@@ -41,6 +42,8 @@ void UpdateHidePoints(CheckMode mode) {
 
 void UpdateNightColours(CheckMode mode) {
   UpdateOptionCheck(mode, kCmdNightColours, AppState.NightColours);
+  // The bars, menus, scroll bar, dialogs and boxes follow the page.
+  SetColourScheme(AppState.NightColours != 0 ? ColourScheme::Night : ColourScheme::Day);
   if (mode == CheckMode::Toggle && AppState.MainWindow != nullptr)
     InvalidateRect(AppState.MainWindow, nullptr, TRUE);
 }

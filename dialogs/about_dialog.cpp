@@ -4,12 +4,13 @@
 #include "dialogs/open_url.h"
 #include "platform/accessible.h"
 #include "platform/button.h"
+#include "platform/colour_scheme.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
+#include "text/colours.h"
 
 namespace {
 constexpr int kLinkTextCapacity = 101;  // at most 100 characters
-constexpr COLORREF kLinkColour = RGB(0, 0, 255);
 
 void ReleaseLinkFont() {
   if (AboutLinkFont != nullptr) DeleteObject(AboutLinkFont);
@@ -85,9 +86,9 @@ void DrawLink(HWND dialog, int controlId, const DRAWITEMSTRUCT* item) {
   if (item == nullptr) return;
   WCHAR text[kLinkTextCapacity] = {};
   const UINT length = GetDlgItemTextW(dialog, controlId, text, kLinkTextCapacity);
-  SetTextColor(item->hDC, kLinkColour);
+  SetTextColor(item->hDC, CurrentColours().Link);
   SetBkMode(item->hDC, TRANSPARENT);
-  SetBkColor(item->hDC, RGB(255, 255, 255));
+  SetBkColor(item->hDC, GetSysColor(COLOR_WINDOW));
   ExtTextOutW(item->hDC, GetSystemMetrics(SM_CXEDGE) / 2, 0, ETO_CLIPPED, &item->rcItem, text,
               length, nullptr);
 }

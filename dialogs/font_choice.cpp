@@ -44,10 +44,12 @@ std::array<ControlPlace, 5> FontDialogLayout(int width, int height) {
   const int sx = 2 * w / 3;
   const int sy = 2 * h / 3;
   // The right-hand column holds slots of 17 pixels from y = 7; the first
-  // stays empty.
+  // stays empty. Each button takes its whole slot: the toolkit's indicator
+  // is taller than the handheld's 10 pixels and would be cut.
+  constexpr int kSlot = 17;
   return {{{kFontFaceList, 7, 7, sx - 7, sy - 7},
            {kFontSizeList, sx + 7, 59, w - sx, sy - 59},
            {kFontSampleBox, 7, sy, w, h - sy},
-           {kFontBase224Button, sx + 7, 24, w - sx, 10},
-           {kFontBase1488Button, sx + 7, 41, w - sx, 10}}};
+           {kFontBase224Button, sx + 7, 24, w - sx, kSlot},
+           {kFontBase1488Button, sx + 7, 41, w - sx, kSlot}}};
 }

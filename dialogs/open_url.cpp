@@ -2,12 +2,16 @@
 
 #include "app/version.h"
 #include "dialogs/maker_site.h"
+#include "platform/msgbox.h"
 #include "platform/shell.h"
 
 namespace {
 constexpr char16_t kUpdatePath[] = u"/cgi-bin/upgrade?p=arm/";
 constexpr char16_t kUpdateProductKey[] = u"Lumarith/Kestro (Vowels)";
 constexpr char16_t kUpdateVersion[] = u"&v=" KESTRO_VERSION;
+constexpr char16_t kNoBrowserCaption[] = u"Kestro (Vowels)";
+constexpr char16_t kNoBrowserText[] =
+    u"No web browser could be opened.\n\nTo visit the page, copy its address into a browser:\n";
 
 bool StaysAsIs(char16_t c) {
   return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
@@ -50,7 +54,9 @@ void OpenUrl(HWND window, LPCWSTR url) {
   info.hwnd = window;
   info.lpVerb = u"Open";
   info.lpFile = url;
-  ShellExecuteExW(&info);
+  if (ShellExecuteExW(&info)) return;
+  const std::u16string text = std::u16string(kNoBrowserText) + url;
+  MessageBoxW(window, text.c_str(), kNoBrowserCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void OpenMakerSite(HWND window) { OpenUrl(window, kMakerSite); }

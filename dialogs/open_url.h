@@ -9,7 +9,9 @@
 #include "platform/types.h"
 
 // Hands url to the shell's "Open" verb, owned by window, with no error box
-// from the shell; whether it opened is not looked at.
+// from the shell. When no browser could open it, a message box owned by
+// window says so and shows the address, which can be selected and copied;
+// nothing else changes.
 void OpenUrl(HWND window, LPCWSTR url);
 
 // OpenUrl with the maker's web site.

@@ -4,7 +4,12 @@
 // the system clipboard); a format registered by name stands for a MIME type
 // ("Rich Text Format" is text/rtf). Every format set between OpenClipboard and
 // CloseClipboard reaches the system clipboard together, at CloseClipboard, so
-// other programs see one consistent content.
+// other programs see one consistent content. Text goes out in UTF-8 as
+// text/plain, text/plain;charset=utf-8 and (X11) UTF8_STRING.
+//
+// X11 only: text holding characters that Latin-1 lacks is not offered as
+// STRING or TEXT (Latin-1 would turn them into "?"); the layer answers those
+// selection requests itself (libxcb).
 #pragma once
 
 #include "platform/types.h"

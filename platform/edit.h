@@ -30,8 +30,12 @@ inline constexpr DWORD ES_RIGHT = 0x0002;
 inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
 // A field of several lines: the text, as stored, is broken into lines that
 // fit the field's width (each as many characters as fit, at least one),
-// each aligned as the style says, from the top. Meant for text the program
-// sets; no caret is shown.
+// each aligned as the style says, from the top. With ES_RIGHT the text is
+// taken for right-to-left text in display order: lines are broken in
+// reading order, from the end of the text, so the line read first is on
+// top. A text with more lines than the field shows is drawn in smaller
+// sizes of its font until all of it fits. Meant for text the program sets;
+// no caret is shown.
 inline constexpr DWORD ES_MULTILINE = 0x0004;
 inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;
 

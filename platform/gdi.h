@@ -111,7 +111,9 @@ BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, int* 
 BOOL GetCharABCWidthsW(HDC dc, UINT first, UINT last, ABC* abc);
 
 // Font families. EnumFontFamiliesW calls `callback` once for every family
-// the system knows (family NULL), or once for `family` when it is installed,
+// the system knows (family NULL), under its plain name (a family two
+// foundries supply is one family, without "[foundry]"), in the order the
+// system lists them, or once for `family` when it is installed,
 // until the callback returns 0; it returns the callback's last answer (1
 // when there was no call). Each call gets a description with only
 // lfFaceName (cut to 31 characters), lfCharSet and lfWeight (FW_NORMAL) set,

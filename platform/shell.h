@@ -88,9 +88,11 @@ struct SHELLEXECUTEINFOW {
 };
 
 // Hands an http or https address to the desktop, which opens it in the
-// user's browser, and returns at once, TRUE when the desktop took it. FALSE
-// for a wrong cbSize, another verb, a file that is not such an address, or
-// no running GUI. The shell here never shows an error box of its own, as if
+// user's browser, and returns TRUE when the desktop took it. FALSE for a
+// wrong cbSize, another verb, a file that is not such an address, no
+// running GUI, or when no browser could be found: xdg-open, when installed,
+// is waited for up to 3 s for that answer (a browser it starts in its
+// place counts as opened); else the toolkit looks for a browser itself. The shell here never shows an error box of its own, as if
 // SEE_MASK_FLAG_NO_UI were always set.
 BOOL ShellExecuteExW(SHELLEXECUTEINFOW* info);
 

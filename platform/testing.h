@@ -100,3 +100,20 @@ std::u16string TestOpenMessageBox();
 bool TestOpenMessageBoxRightToLeft();
 // Closes the message box that is open, as Escape does.
 void TestCloseMessageBox();
+
+// What the user sees of a surface, its widgets drawn afresh at the
+// screen's pixel ratio: device pixels row by row (COLORREF). Empty when
+// there is no such surface.
+struct TestPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<COLORREF> pixels;
+};
+// The window with its children (a top-level window with its bar and
+// scroll bar, a dialog with its caption strip and controls).
+TestPixels TestGrabWindow(HWND window);
+// The window's vertical scroll bar alone.
+TestPixels TestGrabScrollBar(HWND window);
+// The menu that is open; the message box that is open.
+TestPixels TestGrabOpenMenu();
+TestPixels TestGrabMessageBox();

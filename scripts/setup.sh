@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev libfontconfig-dev qt6-translations-l10n
+  qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev qt6-translations-l10n
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   culmus fonts-sil-ezra fonts-dejavu-core

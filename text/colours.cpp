@@ -14,6 +14,7 @@ constexpr PageColours kDay{
     0x00FFFF,  // yellow
     0x0000FF,  // red on
     0x00FFFF,  // yellow
+    0xFF0000,  // blue
 };
 
 constexpr PageColours kNight{
@@ -24,6 +25,7 @@ constexpr PageColours kNight{
     0x003F4D,  // dark amber
     0x808AFF,  // light red on
     0x333333,  // dark grey
+    0xF8B48A,  // light blue
 };
 
 }  // namespace

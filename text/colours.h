@@ -1,8 +1,9 @@
-// The colours the page, the title banner and the Choose Section list are
-// drawn in: dark text on white by day, light text on a dark background with
-// Night Colours (AppState.NightColours). By night body text keeps a
-// contrast ratio of at least 7:1 with the page, titles and the hit at least
-// 4.5:1; titles still stand out by colour and the hit by its background.
+// The colours the page, the title banner, the Choose Section list and the
+// About box's link are drawn in: dark text on white by day, light text on a
+// dark background with Night Colours (AppState.NightColours). By night body
+// text keeps a contrast ratio of at least 7:1 with the page, titles and the
+// hit at least 4.5:1; titles still stand out by colour and the hit by its
+// background.
 #pragma once
 
 #include "platform/types.h"
@@ -15,6 +16,7 @@ struct PageColours {
   COLORREF HitBack;
   COLORREF BannerText;  // the title banner
   COLORREF BannerBack;
+  COLORREF Link;        // the About box's web address
 };
 
 // The colours of the option now in force.

@@ -10,6 +10,7 @@
 #include "platform/menu.h"
 #include "platform/qt/menu_internal.h"
 #include "platform/qt/strings.h"
+#include "platform/qt/theme.h"
 #include "platform/qt/window_internal.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
@@ -142,7 +143,7 @@ int BarWidget::AddImages(const QImage& strip, int count, int width, int height) 
     return -1;
   const QImage clear = WithClearBackground(strip);
   const int first = static_cast<int>(images_.size());
-  for (int i = 0; i < count; ++i) images_.push_back(CrispIcon(clear.copy(i * width, 0, width, height)));
+  for (int i = 0; i < count; ++i) images_.push_back(clear.copy(i * width, 0, width, height));
   return first;
 }
 
@@ -159,7 +160,7 @@ void BarWidget::AddButtons(const TBBUTTON* buttons, int count) {
     }
     QToolButton* button = MakeButton(this);
     if (entry.iBitmap >= 0 && entry.iBitmap < static_cast<int>(images_.size()))
-      button->setIcon(images_[static_cast<std::size_t>(entry.iBitmap)]);
+      imageButtons_.emplace_back(button, static_cast<std::size_t>(entry.iBitmap));
     button->setEnabled((entry.fsState & TBSTATE_ENABLED) != 0);
     const WORD command = static_cast<WORD>(entry.idCommand);
     connect(button, &QToolButton::clicked, this, [this, command] {
@@ -167,6 +168,19 @@ void BarWidget::AddButtons(const TBBUTTON* buttons, int count) {
     });
     AddPosition(button, Positions());
   }
+  ShowImages();
+}
+
+void BarWidget::ShowImages() {
+  const QColor ground = palette().color(QPalette::Button);
+  for (const auto& [button, image] : imageButtons_)
+    button->setIcon(CrispIcon(ForScheme(images_[image], ground)));
+}
+
+// The colour scheme changed.
+void BarWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) ShowImages();
+  QWidget::changeEvent(event);
 }
 
 void BarWidget::SetToolTips(const LPCWSTR* texts, int count) {

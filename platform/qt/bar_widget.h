@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QToolButton>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "platform/commandbar.h"
@@ -47,17 +48,21 @@ class BarWidget : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void AddPosition(QWidget* widget, int position);
   void ApplyToolTips();
+  // The buttons' pictures as the colour scheme shows them on the bar.
+  void ShowImages();
 
   HWND bar_ = nullptr;
   HWND target_ = nullptr;
   HMENU menu_ = nullptr;
   QHBoxLayout* layout_;
   std::vector<QWidget*> positions_;
-  std::vector<QIcon> images_;
+  std::vector<QImage> images_;  // as the resource has them, background clear
+  std::vector<std::pair<QToolButton*, std::size_t>> imageButtons_;  // and their image
   std::vector<QString> toolTips_;
   struct DropDown {
     int command;

@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/qt/controls.h"
+#include "platform/qt/theme.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void ButtonWidget::PaintByDialog(QPainter& painter) {
   const qreal ratio = devicePixelRatioF();
   surface->image = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
   surface->image.setDevicePixelRatio(ratio);
-  surface->image.fill(Qt::white);
+  surface->image.fill(SurfaceGround());
   DRAWITEMSTRUCT item{};
   item.CtlType = ODT_BUTTON;
   item.CtlID = static_cast<UINT>(record->id);

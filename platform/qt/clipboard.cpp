@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/qt/clipboard_internal.h"
 #include "platform/qt/strings.h"
 
 namespace {
@@ -103,10 +104,12 @@ void RefreshServerTime() {
 QMimeData* MimeDataOfSetFormats() {
   auto* mime = new QMimeData;
   for (const auto& [format, data] : clipboard.set) {
-    if (format == CF_UNICODETEXT)
-      mime->setText(QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData()),
-                                       data.size() / 2));
-    else
+    if (format == CF_UNICODETEXT) {
+      const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData()),
+                                              data.size() / 2);
+      mime->setText(text);
+      mime->setData(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
+    } else
       mime->setData(MimeType(format), data);
   }
   return mime;
@@ -115,6 +118,7 @@ QMimeData* MimeDataOfSetFormats() {
 // Hands the formats set since EmptyClipboard to the system clipboard; with
 // none set it is cleared.
 void SetSystemClipboard() {
+  KeepClipboardTextUtf8();
   if (QGuiApplication::platformName() == QLatin1String("xcb")) RefreshServerTime();
   QClipboard* system = QGuiApplication::clipboard();
   if (clipboard.set.empty())

@@ -2,12 +2,15 @@
 // ids, fonts and tab stops.
 #include "platform/qt/controls.h"
 
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QString>
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
+#include <utility>
 
 #include "platform/dialog.h"
 #include "platform/qt/accessibility.h"
@@ -51,6 +54,25 @@ std::vector<HWND> TabStops(HWND dialog) {
   return stops;
 }
 
+// The dialog's font as a handle, as WM_GETFONT gives it: one font object
+// for each dialog font, kept for the process's life like the system's own
+// fonts (a program may not delete it).
+HFONT DialogFontHandle(const QFont& font) {
+  // Never destroyed: the fonts stay reachable to the very end.
+  static auto& made = *new std::map<std::pair<QString, int>, HFONT>;
+  const QFontInfo resolved(font);
+  const std::pair<QString, int> key{resolved.family(), resolved.pixelSize()};
+  if (const auto found = made.find(key); found != made.end()) return found->second;
+  LOGFONTW description{};
+  description.lfHeight = -key.second;
+  description.lfWeight = font.bold() ? FW_BOLD : FW_NORMAL;
+  const QString face = key.first.left(static_cast<qsizetype>(std::size(description.lfFaceName)) - 1);
+  std::copy_n(face.utf16(), face.size(), description.lfFaceName);
+  auto handle = static_cast<HFONT>(gdi::Register(new gdi::Font(description, true)));
+  made.emplace(key, handle);
+  return handle;
+}
+
 QFont FontOfHandle(HFONT font) {
   auto* object = gdi::LiveObject(font);
   if (object == nullptr || object->kind != gdi::ObjectKind::Font) return QFont();
@@ -62,6 +84,7 @@ ControlWidget::ControlWidget(QWidget* parent, DWORD style) : QWidget(parent), st
 
 void ControlWidget::SetDialogFont(const QFont& font) {
   dialogFont_ = font;
+  dialogFontHandle_ = DialogFontHandle(font);
   setFont(font);
 }
 

@@ -35,7 +35,8 @@ class ControlWidget : public QWidget {
   // WM_SETFONT: the control draws in the font's copy from now on (the
   // handle may be deleted while the control lives); NULL: the dialog's.
   void SetFontHandle(HFONT font, bool redraw);
-  HFONT FontHandle() const { return fontHandle_; }
+  // WM_GETFONT: the font the control draws in, its own or its dialog's.
+  HFONT FontHandle() const { return fontHandle_ != nullptr ? fontHandle_ : dialogFontHandle_; }
   // SetFocus gave the control the focus while its window is not active:
   // the toolkit's focus event comes only once the window is, but the
   // control must react now, as a focus change does at once on the handheld.
@@ -51,6 +52,7 @@ class ControlWidget : public QWidget {
   DWORD style_;
   HFONT fontHandle_ = nullptr;
   QFont dialogFont_;
+  HFONT dialogFontHandle_ = nullptr;
 };
 
 // The control a handle stands for, or NULL.

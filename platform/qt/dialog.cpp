@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/colour_scheme.h"
 #include "platform/dialog_template.h"
 #include "platform/gdi.h"
 #include "platform/qt/controls.h"
@@ -212,7 +213,7 @@ LRESULT DialogWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 bool RegisterDialogClass() {
   static const bool registered = [] {
     const WNDCLASSW dialogClass{CS_HREDRAW | CS_VREDRAW, DialogWindowProc, 0, 0, nullptr,
-                                nullptr, nullptr, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
+                                nullptr, nullptr, reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1),
                                 nullptr, kDialogClass};
     return RegisterClassW(&dialogClass) != 0;
   }();

@@ -7,6 +7,7 @@
 // Typing inserts in front of the caret, so words typed in reading order land
 // in display order.
 #include <QClipboard>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -16,16 +17,20 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/edit.h"
 #include "platform/qt/accessibility.h"
+#include "platform/qt/clipboard_internal.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/strings.h"
+#include "platform/qt/theme.h"
 
 namespace {
 constexpr DWORD kAlignMask = 0x0003;
 constexpr int kDefaultLimit = 0x7FFE;
 constexpr int kMargin = 2;  // between the border and the text
+constexpr int kSmallestShrunkSize = 6;  // pixels: a multi-line text shrinks no further
 
 // What an undo brings back.
 struct EditState {
@@ -39,6 +44,37 @@ QString Reversed(const QString& text) {
   QString reversed = text;
   std::reverse(reversed.begin(), reversed.end());
   return reversed;
+}
+
+// One line of a multi-line field: the characters from start to end.
+struct Line {
+  qsizetype start;
+  qsizetype end;
+  int width;
+};
+
+// Breaks `text` into lines of at most `room` pixels (at least one character
+// each), from its start, or from its end (reading order of right-to-left
+// text held in display order), the first line read first.
+std::vector<Line> BreakLines(const QString& text, const QFontMetrics& metrics, int room,
+                             bool fromEnd) {
+  std::vector<Line> lines;
+  qsizetype done = 0;
+  while (done < text.size()) {
+    Line line{0, 0, 0};
+    qsizetype taken = 0;
+    for (; done + taken < text.size(); ++taken) {
+      const qsizetype at = fromEnd ? text.size() - 1 - done - taken : done + taken;
+      const int advance = metrics.horizontalAdvance(text[at]);
+      if (taken > 0 && line.width + advance > room) break;
+      line.width += advance;
+    }
+    line.start = fromEnd ? text.size() - done - taken : done;
+    line.end = line.start + taken;
+    lines.push_back(line);
+    done += taken;
+  }
+  return lines;
 }
 
 // What typing may put in the field: printable characters, no surrogates.
@@ -231,7 +267,9 @@ class EditWidget : public ControlWidget {
   }
   void Copy() const {
     const QString selected = state_.text.mid(SelectionStart(), SelectionEnd() - SelectionStart());
-    if (!selected.isEmpty()) QGuiApplication::clipboard()->setText(Reversed(selected));
+    if (selected.isEmpty()) return;
+    KeepClipboardTextUtf8();
+    QGuiApplication::clipboard()->setText(Reversed(selected));
   }
   bool ControlKey(QKeyEvent* event);
   bool EditingKey(QKeyEvent* event);
@@ -246,14 +284,14 @@ class EditWidget : public ControlWidget {
 
 void EditWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), Qt::white);
+  painter.fillRect(rect(), SurfaceGround());
   if (Style() & WS_BORDER) {
-    painter.setPen(Qt::black);
+    painter.setPen(SurfaceText());
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
   const QRect inner = Inner();
   painter.setClipRect(inner);
-  painter.setPen(Qt::black);
+  painter.setPen(SurfaceText());
   if (Style() & ES_MULTILINE) return PaintLines(painter);
   const QFontMetrics metrics = fontMetrics();
   const int top = inner.top() + (inner.height() - metrics.height()) / 2;
@@ -270,30 +308,33 @@ void EditWidget::paintEvent(QPaintEvent*) {
     DrawCharacters(painter, baseline);
     painter.restore();
   }
-  painter.fillRect(QRect(CaretX(), top, 1, metrics.height()), Qt::black);
+  painter.fillRect(QRect(CaretX(), top, 1, metrics.height()), SurfaceText());
 }
 
 void EditWidget::PaintLines(QPainter& painter) const {
   const QRect inner = Inner();
-  const QFontMetrics metrics = fontMetrics();
-  const QString& text = state_.text;
+  const bool fromEnd = (Style() & kAlignMask) == ES_RIGHT;
+  QFont font = this->font();
+  int size = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+  std::vector<Line> lines = BreakLines(state_.text, QFontMetrics(font), inner.width(), fromEnd);
+  while (static_cast<int>(lines.size()) * QFontMetrics(font).height() > inner.height() &&
+         size > kSmallestShrunkSize) {
+    size = std::max(kSmallestShrunkSize, size * 9 / 10);
+    font.setPixelSize(size);
+    lines = BreakLines(state_.text, QFontMetrics(font), inner.width(), fromEnd);
+  }
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
   int baseline = inner.top() + metrics.ascent();
-  for (qsizetype start = 0; start < text.size() && baseline - metrics.ascent() < inner.bottom();
-       baseline += metrics.height()) {
-    qsizetype end = start;
-    int width = 0;
-    for (; end < text.size(); ++end) {
-      const int advance = metrics.horizontalAdvance(text[end]);
-      if (end > start && width + advance > inner.width()) break;
-      width += advance;
-    }
+  for (const Line& line : lines) {
     int x = inner.left();
-    if ((Style() & kAlignMask) == ES_RIGHT) x = inner.right() + 1 - width;
-    if ((Style() & kAlignMask) == ES_CENTER) x = inner.left() + (inner.width() - width) / 2;
-    for (; start < end; ++start) {
-      painter.drawText(QPoint(x, baseline), QString(text[start]));
-      x += metrics.horizontalAdvance(text[start]);
+    if ((Style() & kAlignMask) == ES_RIGHT) x = inner.right() + 1 - line.width;
+    if ((Style() & kAlignMask) == ES_CENTER) x = inner.left() + (inner.width() - line.width) / 2;
+    for (qsizetype i = line.start; i < line.end; ++i) {
+      painter.drawText(QPoint(x, baseline), QString(state_.text[i]));
+      x += metrics.horizontalAdvance(state_.text[i]);
     }
+    baseline += metrics.height();
   }
 }
 

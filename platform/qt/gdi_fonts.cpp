@@ -228,6 +228,25 @@ void Font::Render(char32_t codePoint, qreal ratio, GlyphMask& mask) {
 
 using gdi::ToContext;
 
+namespace {
+// The system's families under their plain names, each once: Qt names a
+// family that two foundries supply "C059 [urw]" and "C059 [UKWN]", and a
+// font made with the plain name takes either.
+QStringList PlainFamilies() {
+  QStringList plain;
+  for (const QString& name : QFontDatabase::families()) {
+    if (QFontDatabase::isPrivateFamily(name)) continue;
+    QString family = name;
+    if (family.endsWith(QLatin1Char(']'))) {
+      const qsizetype open = family.lastIndexOf(QStringLiteral(" ["));
+      if (open > 0) family.truncate(open);
+    }
+    if (!plain.contains(family)) plain.append(family);
+  }
+  return plain;
+}
+}  // namespace
+
 HFONT CreateFontIndirectW(const LOGFONTW* font) {
   if (font == nullptr) return nullptr;
   return static_cast<HFONT>(gdi::Register(new gdi::Font(*font, false)));
@@ -284,7 +303,7 @@ int EnumFontFamiliesW(HDC, LPCWSTR family, FONTENUMPROCW callback, LPARAM parame
   if (callback == nullptr) return 0;
   QStringList families;
   if (family == nullptr) {
-    families = QFontDatabase::families();
+    families = PlainFamilies();
   } else if (QFontDatabase::hasFamily(ToQString(family))) {
     families.append(ToQString(family));
   }

@@ -9,6 +9,7 @@
 
 #include "platform/qt/controls.h"
 #include "platform/qt/dialog_layer.h"
+#include "platform/qt/theme.h"
 #include "platform/qt/window_internal.h"
 
 namespace {
@@ -31,13 +32,13 @@ LPARAM ClientPoint(QPointF position) {
 }
 
 // Re-makes the backing image at a new size or pixel ratio, keeping what
-// still fits and filling the rest with white.
+// still fits and filling the rest with the scheme's ground.
 void FitSurface(Surface& surface, QSize logicalSize, qreal ratio) {
   const QSize pixels = (QSizeF(logicalSize.expandedTo(QSize(1, 1))) * ratio).toSize();
   if (surface.image.size() == pixels && surface.image.devicePixelRatio() == ratio) return;
   QImage image(pixels, QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
-  image.fill(Qt::white);
+  image.fill(SurfaceGround());
   if (!surface.image.isNull()) {
     QPainter painter(&image);
     painter.drawImage(QPointF(0, 0), surface.image);

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -12,9 +13,25 @@
 
 namespace {
 
+// The toolkit's list makes its first row current when it takes the focus,
+// which draws it as if chosen; a list box with no selection shows none, and
+// Down then selects the first row.
+class RowList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override {
+    const QSignalBlocker quiet(this);
+    QListWidget::focusInEvent(event);
+    if (selectedItems().isEmpty())
+      selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+};
+
 class ListBoxWidget : public ControlWidget {
  public:
-  ListBoxWidget(DWORD style) : ControlWidget(nullptr, style), list_(new QListWidget(this)) {
+  ListBoxWidget(DWORD style) : ControlWidget(nullptr, style), list_(new RowList(this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);

@@ -3,11 +3,14 @@
 #include <QScreen>
 #include <map>
 
+#include "platform/colour_scheme.h"
 #include "platform/gdi.h"
 #include "platform/qt/host_widget.h"
 #include "platform/qt/window_internal.h"
 
 namespace {
+constexpr std::uintptr_t kLastSystemColour = 30;
+
 // Each context keeps its window's image alive, so a context kept past its
 // window's end draws into an image nobody shows instead of freed memory.
 std::map<HDC, std::shared_ptr<Surface>> contexts;
@@ -94,6 +97,14 @@ LRESULT EraseWithClassBrush(HWND window, HDC dc) {
   if (record == nullptr || record->host == nullptr || record->background == nullptr || dc == nullptr)
     return 0;
   const RECT client = ToRect(ClientArea(*record));
+  // A class may name a system colour as its brush: (HBRUSH)(index + 1).
+  const auto systemColour = reinterpret_cast<std::uintptr_t>(record->background);
+  if (systemColour <= kLastSystemColour + 1) {
+    HBRUSH brush = CreateSolidBrush(GetSysColor(static_cast<int>(systemColour) - 1));
+    FillRect(dc, &client, brush);
+    DeleteObject(brush);
+    return 1;
+  }
   FillRect(dc, &client, record->background);
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/qt/controls.h"
+#include "platform/qt/theme.h"
 #include "platform/resources.h"
 #include "platform/static.h"
 
@@ -50,7 +51,7 @@ class StaticWidget : public ControlWidget {
       default: flags |= Qt::AlignLeft; break;
     }
     if (!(Style() & SS_NOPREFIX)) flags |= Qt::TextShowMnemonic;
-    painter.setPen(Qt::black);
+    painter.setPen(SurfaceText());
     painter.drawText(rect(), flags, QString::fromStdU16String(record->title));
   }
 
@@ -58,11 +59,20 @@ class StaticWidget : public ControlWidget {
   void PaintImage(QPainter& painter) {
     if (image_.isNull()) return;
     const bool dense = devicePixelRatioF() >= kDoubleImageRatio && !doubleImage_.isNull();
-    painter.drawImage(QRect(QPoint(0, 0), image_.size()), dense ? doubleImage_ : image_);
+    const QImage& picture = dense ? doubleImage_ : image_;
+    // Pictures are drawn for a white ground; by night they are recoloured
+    // once for the night's.
+    if (NightScheme() && (shown_.isNull() || shownFrom_ != &picture)) {
+      shown_ = ForScheme(picture, SurfaceGround());
+      shownFrom_ = &picture;
+    }
+    painter.drawImage(QRect(QPoint(0, 0), image_.size()), NightScheme() ? shown_ : picture);
   }
 
   QImage image_;
   QImage doubleImage_;
+  QImage shown_;  // the picture as the night shows it
+  const QImage* shownFrom_ = nullptr;
 };
 
 LRESULT StaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -319,3 +319,32 @@ bool TestOpenMessageBoxRightToLeft() {
 void TestCloseMessageBox() {
   if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
 }
+
+namespace {
+TestPixels PixelsOf(QWidget* widget) {
+  if (widget == nullptr) return {};
+  const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  TestPixels pixels{image.width(), image.height(), {}};
+  pixels.pixels.reserve(static_cast<std::size_t>(image.width()) * image.height());
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      pixels.pixels.push_back(RGB(static_cast<BYTE>(qRed(c)), static_cast<BYTE>(qGreen(c)),
+                                  static_cast<BYTE>(qBlue(c))));
+    }
+  return pixels;
+}
+}  // namespace
+
+TestPixels TestGrabWindow(HWND window) {
+  const Window* record = LookUpWindow(window);
+  return PixelsOf(record != nullptr ? record->widget.data() : nullptr);
+}
+
+TestPixels TestGrabScrollBar(HWND window) { return PixelsOf(ScrollBarOf(window)); }
+
+TestPixels TestGrabOpenMenu() { return PixelsOf(QApplication::activePopupWidget()); }
+
+TestPixels TestGrabMessageBox() {
+  return PixelsOf(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
+}

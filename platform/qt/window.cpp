@@ -15,6 +15,7 @@
 #include "platform/qt/dialog_layer.h"
 #include "platform/qt/host_widget.h"
 #include "platform/qt/strings.h"
+#include "platform/qt/theme.h"
 #include "platform/qt/window_internal.h"
 #include "platform/resources.h"
 
@@ -294,6 +295,7 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR title, DWORD style, int x
   const WindowClass* windowClass = FindClass(className);
   if (windowClass == nullptr || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
     return nullptr;
+  EnsureReaderStyle();
   const Window* parentRecord = LookUpWindow(parent);
   if ((style & WS_CHILD) && (parentRecord == nullptr || parentRecord->host == nullptr)) return nullptr;
   if (parent != nullptr && parentRecord == nullptr) return nullptr;

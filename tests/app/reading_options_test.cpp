@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cmath>
-#include <map>
 #include <vector>
 
 #include "app/commands.h"
@@ -16,6 +14,7 @@
 #include "text/layout.h"
 #include "text/paint.h"
 #include "tests/app/reader_fixture.h"
+#include "tests/support/contrast.h"
 
 namespace {
 
@@ -159,22 +158,6 @@ TEST_F(ReadingOptions, CtrlWheelZooms) {
   EXPECT_EQ(AppState.Font.FontSize, 14) << "the wheel alone scrolls";
 }
 
-// WCAG's relative luminance and contrast ratio.
-double Luminance(COLORREF colour) {
-  double sum = 0;
-  const double weights[] = {0.2126, 0.7152, 0.0722};
-  for (int channel = 0; channel < 3; ++channel) {
-    const double c = ((colour >> (8 * channel)) & 0xFF) / 255.0;
-    sum += weights[channel] * (c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
-  }
-  return sum;
-}
-double Contrast(COLORREF a, COLORREF b) {
-  const double la = Luminance(a) + 0.05;
-  const double lb = Luminance(b) + 0.05;
-  return std::max(la, lb) / std::min(la, lb);
-}
-
 // The pixels of a rectangle of the backing image.
 std::vector<COLORREF> Pixels(const RECT& rect) {
   std::vector<COLORREF> pixels;
@@ -182,19 +165,6 @@ std::vector<COLORREF> Pixels(const RECT& rect) {
     for (int x = rect.left; x < rect.right; ++x) pixels.push_back(GetPixel(AppState.View->DC, x, y) & 0xFFFFFF);
   return pixels;
 }
-COLORREF MostFrequent(const std::vector<COLORREF>& pixels) {
-  std::map<COLORREF, int> counts;
-  for (COLORREF p : pixels) ++counts[p];
-  return std::max_element(counts.begin(), counts.end(),
-                          [](const auto& a, const auto& b) { return a.second < b.second; })->first;
-}
-// The ink: the pixel of the strongest contrast with the background.
-COLORREF Ink(const std::vector<COLORREF>& pixels, COLORREF background) {
-  return *std::max_element(pixels.begin(), pixels.end(), [&](COLORREF a, COLORREF b) {
-    return Contrast(a, background) < Contrast(b, background);
-  });
-}
-
 // The first laid-out line of a style on the page (TopLine 0): the text
 // area's width across its rows, and the line.
 struct PageLine {

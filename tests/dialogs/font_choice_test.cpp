@@ -96,8 +96,8 @@ TEST(FontDialogLayout, TwoThirdsForTheFacesAndTheColumnBeside) {
   const ControlPlace expected[] = {{kFontFaceList, 7, 7, 143, 183},
                                    {kFontSizeList, 157, 59, 76, 131},
                                    {kFontSampleBox, 7, 190, 226, 96},
-                                   {kFontBase224Button, 157, 24, 76, 10},
-                                   {kFontBase1488Button, 157, 41, 76, 10}};
+                                   {kFontBase224Button, 157, 24, 76, 17},
+                                   {kFontBase1488Button, 157, 41, 76, 17}};
   for (std::size_t i = 0; i < places.size(); ++i) {
     SCOPED_TRACE(expected[i].id);
     EXPECT_EQ(places[i].id, expected[i].id);

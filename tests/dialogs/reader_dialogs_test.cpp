@@ -4,17 +4,24 @@
 // closes and opens the maker's site.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "dialogs/about_link.h"
 #include "dialogs/maker_site.h"
+#include "dialogs/open_url.h"
 #include "dialogs/font_choice.h"
 #include "platform/button.h"
+#include "platform/colour_scheme.h"
+#include "platform/msgbox.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/listbox.h"
@@ -23,6 +30,8 @@
 #include "platform/testing.h"
 #include "platform/window.h"
 #include "tests/app/reader_fixture.h"
+#include "tests/support/contrast.h"
+#include "tests/support/message_log.h"
 
 namespace {
 using Step = std::function<void(HWND dialog)>;
@@ -127,6 +136,48 @@ class FontDialogTest : public ReaderTest {
 };
 
 using AboutBoxTest = FontDialogTest;
+
+// Pixels with a blue cast, the day's selection or focus frame, in a list's
+// rows (left of its scroll bar, whose arrows have one).
+long TintedPixels(const TestPixels& shown) {
+  long tinted = 0;
+  const int rows = shown.width - 2 * GetSystemMetrics(SM_CXVSCROLL);
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < rows; ++x) {
+      const COLORREF p = shown.pixels[static_cast<std::size_t>(y * shown.width + x)];
+      if (static_cast<int>(GetBValue(p)) > static_cast<int>(GetRValue(p)) + 60) ++tinted;
+    }
+  return tinted;
+}
+
+TEST_F(FontDialogTest, NothingLooksChosenAtAFirstStartAndTheRadioButtonsAreWhole) {
+  bool shown = false;
+  WithDialog([this] { StartFirstTime(); },
+             {[&](HWND dialog) {
+                shown = true;
+                HWND faces = GetDlgItem(dialog, kFontFaceList);
+                EXPECT_EQ(TintedPixels(TestGrabWindow(faces)), 0) << "no row drawn as chosen";
+                TestPressKey(faces, VK_DOWN);
+                Pump();
+                EXPECT_EQ(SendMessageW(faces, LB_GETCURSEL, 0, 0), 0) << "Down: the first face";
+                EXPECT_GT(TintedPixels(TestGrabWindow(faces)), 100) << "now drawn as chosen";
+                for (int id : {kFontBase224Button, kFontBase1488Button}) {
+                  const TestPixels button = TestGrabWindow(GetDlgItem(dialog, id));
+                  ASSERT_GT(button.height, 2);
+                  const COLORREF ground = MostFrequent(button.pixels);
+                  const auto row = [&](int y) {
+                    return std::vector<COLORREF>(button.pixels.begin() + y * button.width,
+                                                 button.pixels.begin() + (y + 1) * button.width);
+                  };
+                  EXPECT_EQ(row(0), std::vector<COLORREF>(button.width, ground))
+                      << id << ": the indicator's top is inside the control";
+                  EXPECT_EQ(row(button.height - 1), std::vector<COLORREF>(button.width, ground))
+                      << id << ": and its bottom";
+                  EXPECT_NE(Ink(button.pixels, ground), ground) << id << " drawn";
+                }
+              }});
+  EXPECT_TRUE(shown);
+}
 
 
 TEST_F(FontDialogTest, FirstStartShowsUnicodeLettersAndOkWithoutChoiceAsksAgainNextTime) {
@@ -254,6 +305,8 @@ BOOL RecordOpened(HWND, LPCWSTR url) {
   opened.emplace_back(url);
   return TRUE;
 }
+BOOL NoBrowser(HWND, LPCWSTR) { return FALSE; }
+constexpr int kNoControlId = 0xFFFF;  // the About box's texts
 
 TEST_F(AboutBoxTest, ClosesWithOkCancelOrEscapeAndReleasesItsFont) {
   Start();
@@ -279,6 +332,13 @@ TEST_F(AboutBoxTest, ClosesWithOkCancelOrEscapeAndReleasesItsFont) {
                   GetObjectW(AboutLinkFont, sizeof font, &font);
                   EXPECT_EQ(font.lfUnderline, 1);
                   EXPECT_EQ(font.lfWeight, 800);
+                  LOGFONTW text{};  // the version line's: the dialog's font
+                  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(
+                                 GetDlgItem(dialog, kNoControlId), WM_GETFONT, 0, 0)),
+                             sizeof text, &text);
+                  EXPECT_EQ(std::u16string(font.lfFaceName), std::u16string(text.lfFaceName))
+                      << "the dialog's face, made bold and underlined";
+                  EXPECT_EQ(font.lfHeight, text.lfHeight);
                 },
                 c.close, [](HWND) { ADD_FAILURE() << "the box is still open"; }},
                u"Kestro (Vowels)");
@@ -302,6 +362,121 @@ TEST_F(AboutBoxTest, TheLinkOpensTheSiteAndLeavesTheBoxOpen) {
   SetShellOpenHook(nullptr);
   EXPECT_TRUE(stillOpen);
   EXPECT_EQ(opened, std::vector<std::u16string>{kMakerSite});
+}
+
+TEST_F(AboutBoxTest, WithoutABrowserABoxShowsTheAddressAndTheBoxStaysOpen) {
+  Start();
+  SetShellOpenHook(NoBrowser);
+  const MessageLog boxes;
+  bool stillOpen = false;
+  WithDialog([this] { Command(kCmdAbout); },
+             {[](HWND dialog) {
+                TestClick(GetDlgItem(dialog, kAboutLinkButton), 4, 4);
+                Pump();
+              },
+              [&](HWND) { stillOpen = true; }},
+             u"Kestro (Vowels)");
+  Command(kCmdCheckForUpdates);
+  SetShellOpenHook(nullptr);
+  EXPECT_TRUE(stillOpen);
+  ASSERT_EQ(boxes.texts().size(), 2u);
+  for (const auto& [text, address] : {std::pair{boxes.texts()[0], std::u16string(kMakerSite)},
+                                      std::pair{boxes.texts()[1], UpdateUrl()}}) {
+    EXPECT_NE(text.find(u"No web browser could be opened"), std::u16string::npos);
+    EXPECT_NE(text.find(address), std::u16string::npos) << "the address to copy";
+  }
+}
+
+// What is measured: a whole surface, or a control cut close around its
+// text (mostly ink).
+enum class Extent { Surface, Control };
+
+// Every surface, painted at night: a dark ground (most of its pixels; on a
+// whole surface hardly anything light, as a picture drawn dark on white
+// would be) under ink of at least 4.5:1 (the strongest contrast it shows).
+void ExpectDarkAndLegible(const std::string& surface, const TestPixels& shown,
+                          Extent extent = Extent::Surface) {
+  ASSERT_FALSE(shown.pixels.empty()) << surface << " not found";
+  const COLORREF ground = MostFrequent(shown.pixels);
+  EXPECT_LT(Luminance(ground), 0.05) << surface << ": a dark ground, not " << std::hex << ground;
+  const auto light = std::count_if(shown.pixels.begin(), shown.pixels.end(),
+                                   [](COLORREF p) { return Luminance(p) > 0.4; });
+  if (extent == Extent::Surface) {
+    EXPECT_LT(static_cast<double>(light) / static_cast<double>(shown.pixels.size()), 0.15)
+        << surface << ": mostly dark";
+  }
+  const COLORREF ink = Ink(shown.pixels, ground);
+  EXPECT_GE(Contrast(ink, ground), 4.5)
+      << surface << ": " << std::hex << ink << " on " << ground;
+  std::printf("night: %s %.1f:1 (#%06lx on #%06lx)\n", surface.c_str(), Contrast(ink, ground),
+              static_cast<unsigned long>(ink), static_cast<unsigned long>(ground));
+}
+
+// The scroll bar's thumb (the colour covering most of it after its track)
+// against its track.
+double ThumbContrast(const TestPixels& bar) {
+  const COLORREF track = MostFrequent(bar.pixels);
+  std::vector<COLORREF> rest;
+  std::copy_if(bar.pixels.begin(), bar.pixels.end(), std::back_inserter(rest),
+               [track](COLORREF p) { return p != track; });
+  return rest.empty() ? 1.0 : Contrast(MostFrequent(rest), track);
+}
+
+using NightSurfacesTest = FontDialogTest;
+
+TEST_F(NightSurfacesTest, EverySurfaceIsDarkWithLegibleText) {
+  Start(DwordLine("NightColours", 1));
+  ExpectDarkAndLegible("tool bar", TestGrabWindow(AppState.BarWindow));
+  TestPressKey(window_, 'F', KeyModifiers::Alt);
+  ExpectDarkAndLegible("File menu", TestGrabOpenMenu());
+  TestCloseMenus();
+  const double thumb = ThumbContrast(TestGrabScrollBar(window_));
+  EXPECT_GE(thumb, 3.0) << "the scroll bar's thumb against its track";
+
+  const struct {
+    const char* name;
+    WORD command;
+    const char16_t* title;
+    std::vector<int> controls;  // each measured on its own; 0: the whole dialog
+  } kDialogs[] = {
+      {"Choose Font", kCmdFont, u"Choose Font",
+       {0, kFontFaceList, kFontSizeList, kFontSampleBox}},
+      {"About", kCmdAbout, u"Kestro (Vowels)", {0, kNoControlId, kAboutLinkButton}},
+      {"Search (its keyboard light on dark)", kCmdSearch, u"Kestro (Vowels)", {0}},
+      {"Choose Section", kCmdChooseArticle, u"Choose Section", {0}},
+  };
+  for (const auto& d : kDialogs) {
+    WithDialog([&] { Command(d.command); },
+               {[&](HWND dialog) {
+                  for (int id : d.controls) {
+                    const std::string name =
+                        std::string(d.name) + (id == 0 ? "" : ", control " + std::to_string(id));
+                    ExpectDarkAndLegible(name, TestGrabWindow(id == 0 ? dialog : GetDlgItem(dialog, id)),
+                                         id == 0 ? Extent::Surface : Extent::Control);
+                  }
+                }},
+               d.title);
+  }
+  TestRunLater(20, [] {
+    ExpectDarkAndLegible("message box", TestGrabMessageBox());
+    TestPressKey(FindWindowW(u"MessageBox", nullptr), VK_RETURN);
+  });
+  MessageBoxW(window_, u"Not Found!", u"Kestro (Vowels)", MB_OK);
+}
+
+TEST_F(NightSurfacesTest, TheThumbStandsOutByDayAndTheDayIsAsItWas) {
+  Start();
+  EXPECT_GE(ThumbContrast(TestGrabScrollBar(window_)), 3.0);
+  TestPressKey(window_, 'F', KeyModifiers::Alt);
+  const TestPixels menu = TestGrabOpenMenu();
+  TestCloseMenus();
+  EXPECT_GT(Luminance(MostFrequent(menu.pixels)), 0.8) << "a light menu by day";
+  PressShortcut('I');
+  PressShortcut('I');
+  TestPressKey(window_, 'F', KeyModifiers::Alt);
+  const TestPixels again = TestGrabOpenMenu();
+  TestCloseMenus();
+  EXPECT_EQ(again.pixels, menu.pixels) << "night and back: the day's menu, pixel for pixel";
 }
 
 }  // namespace

@@ -70,6 +70,26 @@ TEST_F(X11Clipboard, OtherProgramsReadTheRtfDocumentAndTheText) {
   EXPECT_EQ(Xclip("UTF8_STRING"), "\xD7\x90. \xD7\x91\xD6\xBC\xD6\xB8\n\n") << "the same in UTF-8";
 }
 
+TEST_F(X11Clipboard, HebrewIsOfferedInUtf8AndNeverAsLatin1) {
+  AppState.Font.FontAsciiBase = kUnicodeBase;
+  TextView view{};
+  view.Text = paragraph;
+  CopyArticle(&view, CopyMode::Replace);
+  const std::string text = "\xD7\x90. \xD7\x91\xD6\xBC\xD6\xB8\n\n";
+  for (const char* target : {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain"})
+    EXPECT_EQ(Xclip(target), text) << target;
+  const std::string targets = Xclip("TARGETS");
+  for (const char* offered : {"UTF8_STRING\n", "text/plain;charset=utf-8\n", "text/plain\n", "text/rtf\n"})
+    EXPECT_NE(targets.find(offered), std::string::npos) << offered << " in\n" << targets;
+  for (const char* latin1 : {"STRING", "TEXT"}) {
+    EXPECT_EQ(("\n" + targets).find(std::string("\n") + latin1 + "\n"), std::string::npos)
+        << latin1 << " offered:\n" << targets;
+    const CommandResult asked =
+        TestRunCommand({"xclip", "-o", "-selection", "clipboard", "-t", latin1}, "");
+    EXPECT_EQ(asked.output.find('?'), std::string::npos) << latin1 << " gave " << asked.output;
+  }
+}
+
 TEST_F(X11Clipboard, OtherProgramsReadTheTextOfASingleByteFont) {
   AppState.Font.FontAsciiBase = kSingleByteBase;
   TextView view{};

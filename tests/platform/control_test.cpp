@@ -25,7 +25,7 @@ namespace {
 constexpr DWORD kPocketStyle = 0x90C80840;  // popup, visible, caption, system menu, centred, font
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr int kLabel = 10, kField = 20, kSecondField = 21, kPicture = 30, kCombo = 40,
-              kList = 50, kFirstRadio = 60, kSecondRadio = 61;
+              kList = 50, kFirstRadio = 60, kSecondRadio = 61, kSample = 70;
 
 DialogTemplate WithControls() {
   return DialogTemplate{
@@ -54,6 +54,8 @@ DialogTemplate WithControls() {
            .y = 112, .width = 50, .height = 10, .text = u"224"},
           {.className = u"BUTTON", .id = kSecondRadio, .style = kChild | BS_AUTORADIOBUTTON,
            .x = 60, .y = 112, .width = 50, .height = 10, .text = u"5D0"},
+          {.className = u"EDIT", .id = kSample, .style = kChild | ES_MULTILINE | ES_RIGHT | WS_BORDER,
+           .x = 0, .y = 0, .width = 10, .height = 10},
       }};
 }
 
@@ -180,7 +182,15 @@ TEST_F(ControlTest, AClickOnAStaticReachesTheDialogAndLeavesTheFocusInTheField) 
 TEST_F(ControlTest, FontsAreSetAndReadBackAndOutliveTheirHandles) {
   Run([](HWND dialog) {
     HWND field = GetDlgItem(dialog, kField);
-    EXPECT_EQ(SendMessageW(field, WM_GETFONT, 0, 0), 0) << "the dialog's own font at first";
+    const auto dialogFont = reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0));
+    LOGFONTW drawnWith{};
+    ASSERT_EQ(GetObjectW(dialogFont, sizeof drawnWith, &drawnWith), sizeof drawnWith)
+        << "the dialog's font at first, as a font";
+    EXPECT_NE(drawnWith.lfFaceName[0], 0) << "named";
+    EXPECT_EQ(drawnWith.lfHeight, -11) << "the dialog's 8 points at 96 pixels per inch";
+    DeleteObject(dialogFont);
+    EXPECT_EQ(GetObjectW(dialogFont, sizeof drawnWith, &drawnWith), sizeof drawnWith)
+        << "the dialog's font outlives a program deleting it, as the system's fonts do";
     LOGFONTW description{};
     description.lfHeight = 30;
     HFONT font = CreateFontIndirectW(&description);
@@ -189,6 +199,9 @@ TEST_F(ControlTest, FontsAreSetAndReadBackAndOutliveTheirHandles) {
     EXPECT_TRUE(DeleteObject(font));
     TestTypeText(field, u"x");  // draws with its copy
     EXPECT_EQ(Text(field), u"x");
+    SendDlgItemMessageW(dialog, kField, WM_SETFONT, 0, TRUE);
+    EXPECT_EQ(SendMessageW(field, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(dialogFont))
+        << "the dialog's again";
   });
 }
 
@@ -345,3 +358,48 @@ TEST_F(ControlTest, AutoRadioButtonsCheckOneOfTheGroupWhenClicked) {
   });
 }
 }  // namespace
+
+namespace {
+// The pixels of a multi-line field, as rows of "has ink" inside its border.
+std::vector<std::vector<bool>> InkRows(HWND field) {
+  const TestPixels shown = TestGrabWindow(field);
+  std::vector<std::vector<bool>> rows;
+  for (int y = 1; y + 1 < shown.height; ++y) {
+    std::vector<bool> row;
+    for (int x = 1; x + 1 < shown.width; ++x)
+      row.push_back((shown.pixels[static_cast<std::size_t>(y * shown.width + x)] & 0xFFFFFF) != 0xFFFFFF);
+    rows.push_back(row);
+  }
+  return rows;
+}
+int InkIn(const std::vector<std::vector<bool>>& rows, std::size_t from, std::size_t to) {
+  int count = 0;
+  for (std::size_t y = from; y < to && y < rows.size(); ++y)
+    count += static_cast<int>(std::count(rows[y].begin(), rows[y].end(), true));
+  return count;
+}
+}  // namespace
+
+TEST_F(ControlTest, RightAlignedLinesBreakInReadingOrderAndShrinkRatherThanBeCut) {
+  Run([](HWND dialog) {
+    HWND sample = GetDlgItem(dialog, kSample);
+    LOGFONTW description{};
+    description.lfHeight = -20;
+    HFONT font = CreateFontIndirectW(&description);
+    SendMessageW(sample, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    MoveWindow(sample, 0, 0, 110, 60, TRUE);
+    // Held in display order: read from the right, the dots come first and
+    // fill the top line; the heavy letters follow below.
+    SetWindowTextW(sample, u"MMMMMM............");
+    const auto rows = InkRows(sample);
+    const std::size_t middle = rows.size() / 2;
+    EXPECT_GT(InkIn(rows, middle, rows.size()), 2 * InkIn(rows, 0, middle))
+        << "the line read first is on top";
+    // Far more than two lines' worth at this size: drawn smaller, whole.
+    SetWindowTextW(sample, std::u16string(40, u'M').c_str());
+    const auto crowded = InkRows(sample);
+    EXPECT_GT(InkIn(crowded, 0, crowded.size()), 0);
+    EXPECT_EQ(InkIn(crowded, crowded.size() - 2, crowded.size()), 0) << "nothing cut at the bottom";
+    DeleteObject(font);
+  });
+}

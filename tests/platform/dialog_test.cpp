@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/colour_scheme.h"
 #include "platform/dialog.h"
 #include "platform/dialog_template.h"
 #include "platform/gdi.h"
@@ -13,6 +14,7 @@
 #include "platform/window.h"
 #include "res/ui_resources.h"
 #include "tests/platform/window_fixture.h"
+#include "tests/support/contrast.h"
 
 namespace {
 constexpr DWORD kPocketStyle = 0x90C80840;  // popup, visible, caption, system menu, centred, font
@@ -493,4 +495,32 @@ TEST_F(DialogTest, TheChooseSectionTemplateIsAResource) {
   EXPECT_EQ(Got(WM_INITDIALOG).size(), 1u);
   InstallResources(nullptr, 0);
 }
+// What a dialog shows before anything has painted it (its first frame on
+// the screen): by night dark from the start, no white flash.
+TEST_F(DialogTest, OpensInTheSchemesColoursFromItsFirstFrame) {
+  const struct {
+    ColourScheme scheme;
+    bool light;
+  } kCases[] = {{ColourScheme::Night, false}, {ColourScheme::Day, true}};
+  for (const auto& c : kCases) {
+    SetColourScheme(c.scheme);
+    double lightShare = -1;
+    answer_ = [&lightShare](HWND dialog, UINT message, WPARAM, LPARAM) -> INT_PTR {
+      if (message != WM_INITDIALOG) return FALSE;
+      const TestPixels shown = TestGrabWindow(dialog);
+      const auto light = std::count_if(shown.pixels.begin(), shown.pixels.end(),
+                                       [](COLORREF p) { return Luminance(p) > 0.5; });
+      lightShare = static_cast<double>(light) / static_cast<double>(std::max<std::size_t>(1, shown.pixels.size()));
+      EndDialog(dialog, IDOK);
+      return FALSE;
+    };
+    Run();
+    if (c.light)
+      EXPECT_GT(lightShare, 0.5) << "by day: white, as it always was";
+    else
+      EXPECT_LT(lightShare, 0.05) << "by night: no white frame";
+  }
+  SetColourScheme(ColourScheme::Day);
+}
+
 }  // namespace

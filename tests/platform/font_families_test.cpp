@@ -75,6 +75,8 @@ TEST(EnumFontFamiliesW, ReportsEveryFamilyOnceWithItsCharacterSet) {
     EXPECT_FALSE(family.face.empty());
     EXPECT_LT(family.face.size(), 32u);
     EXPECT_TRUE(faces.insert(family.face).second) << Narrow(family.face) << " reported twice";
+    EXPECT_EQ(family.face.find(u" ["), std::u16string::npos)
+        << Narrow(family.face) << ": the plain name, without its foundry";
   }
 }
 

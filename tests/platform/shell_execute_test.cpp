@@ -2,6 +2,12 @@
 // place of the desktop's browser.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -93,6 +99,39 @@ TEST_F(ShellExecute, ReportsWhenTheDesktopCannotOpenIt) {
   SHELLEXECUTEINFOW info = Info(u"Open", u"https://example.org/");
   EXPECT_FALSE(ShellExecuteExW(&info));
   EXPECT_EQ(reinterpret_cast<std::intptr_t>(info.hInstApp), SE_ERR_NOASSOC);
+}
+
+// The desktop's answer as xdg-open gives it (its exit status), or without
+// xdg-open and any browser on the PATH.
+TEST_F(ShellExecute, TellsWhetherABrowserOnTheDesktopOpenedTheAddress) {
+  SetShellOpenHook(nullptr);
+  char folder[] = "/tmp/kestro-openers-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string opener = std::string(folder) + "/xdg-open";
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  const struct {
+    const char* name;
+    const char* script;  // nullptr: no xdg-open at all
+    BOOL opened;
+  } kCases[] = {
+      {"xdg-open found a browser", "exit 0", TRUE},
+      {"xdg-open found none", "exit 3", FALSE},
+      {"no xdg-open and no browser", nullptr, FALSE},
+  };
+  for (const auto& c : kCases) {
+    std::remove(opener.c_str());
+    if (c.script != nullptr) {
+      std::ofstream(opener) << "#!/bin/sh\n" << c.script << "\n";
+      chmod(opener.c_str(), 0700);
+    }
+    setenv("PATH", folder, 1);
+    unsetenv("BROWSER");
+    SHELLEXECUTEINFOW info = Info(u"Open", u"https://example.org/");
+    EXPECT_EQ(ShellExecuteExW(&info), c.opened) << c.name;
+    setenv("PATH", path.c_str(), 1);
+  }
+  std::remove(opener.c_str());
+  rmdir(folder);
 }
 
 }  // namespace
