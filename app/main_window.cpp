@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int kLineCapacity = 100;
+constexpr std::uintptr_t kPositionTimer = 1;
 
 // The gutter is kept on both sides of a direction only where the extent is
 // larger than both together (64 bits: the switch may hold any number).
@@ -125,6 +126,7 @@ void CreateMainWindow(HWND window) {
   UpdateHidePoints(CheckMode::Set);
   UpdateNightColours(CheckMode::Set);
   UpdateBookmarkCheck(CheckMode::Set);
+  SetTimer(window, kPositionTimer, kPositionCheckMs, nullptr);
 }
 
 void DestroyMainWindow(HWND window) {
@@ -199,6 +201,7 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       if (AppState.View != nullptr) TapPage(window, AppState.View, LOWORD(lParam), HIWORD(lParam));
       return 0;
     case WM_HELP: ShowAboutBox(AppState.Instance, window); return 0;
+    case WM_TIMER: SavePositionWhenIdle(); return 0;
     case kCloseReaderMessage: DestroyWindow(window); return 0;
     default: break;
   }

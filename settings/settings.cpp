@@ -1,10 +1,13 @@
 #include "settings/settings.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "app/alloc_or_die.h"
 #include "app/app_state.h"
 #include "platform/gdi.h"
+#include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "settings/bookmarks.h"
@@ -14,6 +17,18 @@
 namespace {
 
 constexpr DWORD kPathCapacity = 260;
+
+// The sizes the font chooser offers run from 10 to 72.
+constexpr std::int32_t kSmallestFontSize = 10;
+constexpr std::int32_t kLargestFontSize = 72;
+
+// Where the reader was at the last look of the idle save.
+struct Position {
+  std::uint16_t lesson;
+  int topLine;
+  bool operator==(const Position&) const = default;
+};
+std::optional<Position> positionLastSeen;
 
 void WriteProgramPath() {
   WCHAR path[kPathCapacity];
@@ -35,6 +50,36 @@ void WriteOption(LPCWSTR name, std::int32_t value) {
   if (value != 0 || ReadDword(name, 0) != 0) WriteDword(name, value != 0 ? 1 : 0);
 }
 
+// 0 stays "no size chosen"; any other size is held to the chooser's range.
+std::int32_t FontSizeInRange(DWORD stored) {
+  const auto size = static_cast<std::int32_t>(stored);
+  return size == 0 ? 0 : std::clamp(size, kSmallestFontSize, kLargestFontSize);
+}
+
+// The reading position, with the Flags between its two values as the
+// handheld stored them.
+void WritePositionAndFlags() {
+  if (AppState.View != nullptr) WriteDword(u"LastPosition", AppState.View->TopLine);
+  WriteDword(u"Flags", AppState.Flags);
+  if (AppState.Lesson != 0) WriteDword(u"Lesson", AppState.Lesson);
+}
+
+// Every value, in one transaction: the file gets all of them or none.
+void SaveSettings() {
+  RegBeginTransaction();
+  if (AppState.SearchString[0] != 0) WriteByteString(u"SearchString", AppState.SearchString);
+  if (AppState.Font.FontName[0] != 0) WriteWideString(u"FontName", AppState.Font.FontName);
+  if (AppState.Font.FontSize != 0) WriteDword(u"FontSize", static_cast<DWORD>(AppState.Font.FontSize));
+  if (AppState.Font.FontAsciiBase != 0) {
+    WriteDword(u"FontAsciiBase", static_cast<DWORD>(AppState.Font.FontAsciiBase));
+  }
+  WritePositionAndFlags();
+  WriteOption(u"HidePoints", AppState.HidePoints);
+  WriteOption(u"NightColours", AppState.NightColours);
+  SaveBookmarks();
+  RegCommitTransaction();
+}
+
 HBITMAP LoadProgramBitmap(WORD id) { return LoadBitmapW(AppState.Instance, MAKEINTRESOURCEW(id)); }
 
 void ReleaseBitmap(HBITMAP& bitmap) {
@@ -48,7 +93,7 @@ void LoadSettings() {
   WriteProgramPath();
   ReadFontName();
   ReadSearchString();
-  AppState.Font.FontSize = static_cast<std::int32_t>(ReadDword(u"FontSize", 0));
+  AppState.Font.FontSize = FontSizeInRange(ReadDword(u"FontSize", 0));
   AppState.Font.FontAsciiBase =
       static_cast<std::int32_t>(ReadDword(u"FontAsciiBase", kDefaultFontAsciiBase));
   AppState.LastPosition = LOWORD(ReadDword(u"LastPosition", 0));
@@ -64,26 +109,29 @@ void LoadSettings() {
 }
 
 void SaveSettingsAndQuit() {
-  // Once saved, the view and the list are gone: memory running out later
-  // must not store an empty list over the real one.
+  // Once saved, the view and the list are gone: memory running out or the
+  // display going later must not store an empty list over the real one.
   SetOutOfMemorySave(nullptr);
+  SetAbruptEndHandler(nullptr);
   ReleaseBitmap(AppState.PlusBitmap);
   ReleaseBitmap(AppState.MinusBitmap);
   ReleaseBitmap(AppState.DocumentBitmap);
-  if (AppState.SearchString[0] != 0) WriteByteString(u"SearchString", AppState.SearchString);
-  if (AppState.Font.FontName[0] != 0) WriteWideString(u"FontName", AppState.Font.FontName);
-  if (AppState.Font.FontSize != 0) WriteDword(u"FontSize", static_cast<DWORD>(AppState.Font.FontSize));
-  if (AppState.Font.FontAsciiBase != 0) {
-    WriteDword(u"FontAsciiBase", static_cast<DWORD>(AppState.Font.FontAsciiBase));
-  }
-  if (AppState.View != nullptr) WriteDword(u"LastPosition", AppState.View->TopLine);
-  WriteDword(u"Flags", AppState.Flags);
-  if (AppState.Lesson != 0) WriteDword(u"Lesson", AppState.Lesson);
-  WriteOption(u"HidePoints", AppState.HidePoints);
-  WriteOption(u"NightColours", AppState.NightColours);
+  SaveSettings();
   FreeView(AppState.View, FreeRecord::Release);
   AppState.View = nullptr;
-  SaveBookmarks();
   FreeBookmarks();
   PostQuitMessage(0);
+}
+
+void SaveSettingsAtAbruptEnd() { SaveSettings(); }
+
+void SavePositionWhenIdle() {
+  if (AppState.View == nullptr) return;
+  const Position now{AppState.Lesson, AppState.View->TopLine};
+  const bool still = positionLastSeen == now;
+  positionLastSeen = now;
+  if (!still) return;
+  RegBeginTransaction();
+  WritePositionAndFlags();
+  RegCommitTransaction();  // writes nothing when nothing changed
 }
