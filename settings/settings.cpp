@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <string>
 
 #include "app/alloc_or_die.h"
 #include "app/app_state.h"
@@ -21,6 +23,11 @@ constexpr DWORD kPathCapacity = 260;
 // The sizes the font chooser offers run from 10 to 72.
 constexpr std::int32_t kSmallestFontSize = 10;
 constexpr std::int32_t kLargestFontSize = 72;
+
+// Each number as the run read it (its default when it was missing) or last
+// wrote it. A number the run has not changed is not written: the file keeps
+// whatever another reader stored meanwhile.
+std::map<std::u16string, DWORD> numbersKnown;
 
 // Where the reader was at the last look of the idle save.
 struct Position {
@@ -43,11 +50,23 @@ void ReadFontName() {
   std::free(name);
 }
 
-// An option beyond the handheld's is written when it is on, or when the
-// file holds it on (to turn it off there); a reader who never used it finds
-// the file as before.
-void WriteOption(LPCWSTR name, std::int32_t value) {
-  if (value != 0 || ReadDword(name, 0) != 0) WriteDword(name, value != 0 ? 1 : 0);
+DWORD ReadKnownNumber(LPCWSTR name, DWORD defaultValue) {
+  return numbersKnown[name] = ReadDword(name, defaultValue);
+}
+
+void WriteChangedNumber(LPCWSTR name, DWORD value) {
+  const auto known = numbersKnown.find(name);
+  if (known != numbersKnown.end() && known->second == value) return;
+  if (WriteDword(name, value) == 1) numbersKnown[name] = value;
+}
+
+// Ends a save's transaction. When it failed, nothing the run wrote is
+// known to be stored: the next save writes every value that differs from
+// what the file held.
+void CommitSave() {
+  if (RegCommitTransaction() == ERROR_SUCCESS) return;
+  numbersKnown.clear();
+  ForgetStoredBookmarks();
 }
 
 // 0 stays "no size chosen"; any other size is held to the chooser's range.
@@ -59,9 +78,9 @@ std::int32_t FontSizeInRange(DWORD stored) {
 // The reading position, with the Flags between its two values as the
 // handheld stored them.
 void WritePositionAndFlags() {
-  if (AppState.View != nullptr) WriteDword(u"LastPosition", AppState.View->TopLine);
-  WriteDword(u"Flags", AppState.Flags);
-  if (AppState.Lesson != 0) WriteDword(u"Lesson", AppState.Lesson);
+  if (AppState.View != nullptr) WriteChangedNumber(u"LastPosition", AppState.View->TopLine);
+  WriteChangedNumber(u"Flags", AppState.Flags);
+  if (AppState.Lesson != 0) WriteChangedNumber(u"Lesson", AppState.Lesson);
 }
 
 // Every value, in one transaction: the file gets all of them or none.
@@ -69,15 +88,17 @@ void SaveSettings() {
   RegBeginTransaction();
   if (AppState.SearchString[0] != 0) WriteByteString(u"SearchString", AppState.SearchString);
   if (AppState.Font.FontName[0] != 0) WriteWideString(u"FontName", AppState.Font.FontName);
-  if (AppState.Font.FontSize != 0) WriteDword(u"FontSize", static_cast<DWORD>(AppState.Font.FontSize));
+  if (AppState.Font.FontSize != 0) {
+    WriteChangedNumber(u"FontSize", static_cast<DWORD>(AppState.Font.FontSize));
+  }
   if (AppState.Font.FontAsciiBase != 0) {
-    WriteDword(u"FontAsciiBase", static_cast<DWORD>(AppState.Font.FontAsciiBase));
+    WriteChangedNumber(u"FontAsciiBase", static_cast<DWORD>(AppState.Font.FontAsciiBase));
   }
   WritePositionAndFlags();
-  WriteOption(u"HidePoints", AppState.HidePoints);
-  WriteOption(u"NightColours", AppState.NightColours);
+  WriteChangedNumber(u"HidePoints", AppState.HidePoints != 0 ? 1 : 0);
+  WriteChangedNumber(u"NightColours", AppState.NightColours != 0 ? 1 : 0);
   SaveBookmarks();
-  RegCommitTransaction();
+  CommitSave();
 }
 
 HBITMAP LoadProgramBitmap(WORD id) { return LoadBitmapW(AppState.Instance, MAKEINTRESOURCEW(id)); }
@@ -93,14 +114,15 @@ void LoadSettings() {
   WriteProgramPath();
   ReadFontName();
   ReadSearchString();
-  AppState.Font.FontSize = FontSizeInRange(ReadDword(u"FontSize", 0));
+  numbersKnown.clear();
+  AppState.Font.FontSize = FontSizeInRange(ReadKnownNumber(u"FontSize", 0));
   AppState.Font.FontAsciiBase =
-      static_cast<std::int32_t>(ReadDword(u"FontAsciiBase", kDefaultFontAsciiBase));
-  AppState.LastPosition = LOWORD(ReadDword(u"LastPosition", 0));
-  AppState.Flags = ReadDword(u"Flags", kDefaultFlags);
-  AppState.Lesson = LOWORD(ReadDword(u"Lesson", 0));
-  AppState.HidePoints = ReadDword(u"HidePoints", 0) != 0 ? 1 : 0;
-  AppState.NightColours = ReadDword(u"NightColours", 0) != 0 ? 1 : 0;
+      static_cast<std::int32_t>(ReadKnownNumber(u"FontAsciiBase", kDefaultFontAsciiBase));
+  AppState.LastPosition = LOWORD(ReadKnownNumber(u"LastPosition", 0));
+  AppState.Flags = ReadKnownNumber(u"Flags", kDefaultFlags);
+  AppState.Lesson = LOWORD(ReadKnownNumber(u"Lesson", 0));
+  AppState.HidePoints = ReadKnownNumber(u"HidePoints", 0) != 0 ? 1 : 0;
+  AppState.NightColours = ReadKnownNumber(u"NightColours", 0) != 0 ? 1 : 0;
   AppState.PlusBitmap = LoadProgramBitmap(201);
   AppState.MinusBitmap = LoadProgramBitmap(202);
   AppState.DocumentBitmap = LoadProgramBitmap(203);
@@ -133,5 +155,5 @@ void SavePositionWhenIdle() {
   if (!still) return;
   RegBeginTransaction();
   WritePositionAndFlags();
-  RegCommitTransaction();  // writes nothing when nothing changed
+  CommitSave();  // writes nothing when nothing changed
 }

@@ -62,10 +62,12 @@ mkdir -m 700 "$work/runtime2"
 XDG_RUNTIME_DIR="$work/runtime2" "$reader" >"$work/second.log" 2>&1 &
 second_pid=$!
 pids+=("$second_pid")
-second_window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$second_pid" \
+second_window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$second_pid" \
   --name '^Kestro \(Vowels\)$' | head -n1)
 [ -n "$second_window" ] || fail "the second reader (its own runtime folder) did not start"
+sleep 0.5
 xdotool windowactivate --sync "$first_window"
+sleep 0.5
 xdotool key alt+g
 sleep 1
 xdotool key b

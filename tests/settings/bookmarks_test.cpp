@@ -150,6 +150,10 @@ TEST_F(Bookmarks, LoadReadsEveryStoredArticleAndEndsWithA0Entry) {
     LoadBookmarks();
     EXPECT_EQ(AppState.Bookmarks != nullptr, c.list.has_value());
     EXPECT_EQ(Marked(), c.list.value_or(List{}));
+    const std::string before = stored.Stored();
+    SaveBookmarks();
+    EXPECT_EQ(stored.Stored(), before) << "the list as read is not written again";
+    ForgetStoredBookmarks();
     SaveBookmarks();
     EXPECT_NE(stored.Stored().find("\"Bookmarks\"=hex:" + c.saved + "\n"), std::string::npos);
     FreeBookmarks();
