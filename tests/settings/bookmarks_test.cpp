@@ -78,6 +78,18 @@ TEST_F(Bookmarks, AddingAMarkedArticleChangesNothing) {
   EXPECT_EQ(IsBookmarked(), 0);
 }
 
+// Article 0 (no current Article) would end the list early.
+TEST_F(Bookmarks, Article0IsNeverAdded) {
+  AppState.Lesson = 0;
+  AddBookmark();
+  EXPECT_EQ(AppState.Bookmarks, nullptr);
+  Add(3);
+  AppState.Lesson = 0;
+  AddBookmark();
+  EXPECT_EQ(Marked(), List{3});
+  EXPECT_EQ(AppState.BookmarkCount, 1);
+}
+
 int answer;
 int questionsAsked;
 int Answer(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
