@@ -29,11 +29,14 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -49,7 +52,6 @@ constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
 // A save holds the lock for milliseconds; a lock held longer than this
 // belongs to a process that hangs, and the save fails rather than wait on.
 constexpr std::chrono::milliseconds kLockWait{2000};
-constexpr std::chrono::milliseconds kLockPoll{5};
 
 // The temporary file of a save: the settings file's name and this, then six
 // characters. Under the lock, any such file is what a killed save left.
@@ -166,6 +168,38 @@ bool MakeFolder(const QString& path, QString& failure) {
   return !error;
 }
 
+// Waits up to kLockWait for an exclusive flock on `fd`; true when it is
+// held. The wait blocks in the kernel (in a helper thread, so that it can
+// be given up): a blocked waiter is woken when the holder lets go, where a
+// poller could miss every short gap between another program's saves. When
+// the wait is given up, the helper lets go of the lock once it gets it.
+bool LockWithin(int fd) {
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+  if (errno != EWOULDBLOCK) return false;
+  struct Wait {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool held = false;
+    bool givenUp = false;
+  };
+  auto wait = std::make_shared<Wait>();
+  const int shared = ::dup(fd);  // the same open file, so the same lock
+  if (shared < 0) return false;
+  std::thread([wait, shared] {
+    while (flock(shared, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    const std::lock_guard<std::mutex> guard(wait->mutex);
+    if (wait->givenUp) flock(shared, LOCK_UN);
+    wait->held = !wait->givenUp;
+    ::close(shared);
+    wait->done.notify_one();
+  }).detach();
+  std::unique_lock<std::mutex> guard(wait->mutex);
+  if (wait->done.wait_for(guard, kLockWait, [&] { return wait->held; })) return true;
+  wait->givenUp = true;
+  return false;
+}
+
 // An exclusive flock on `path` (created when missing), held while the object
 // lives. Waits up to kLockWait for another holder; says on stderr why it
 // could not be had.
@@ -177,16 +211,10 @@ class FileLock {
       Report(QStringLiteral("%1 cannot be opened: %2").arg(path, SystemError(errno)));
       return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
-    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > deadline) {
-        Report(QStringLiteral("%1 is held by another program; the setting was not saved.")
-                   .arg(path));
-        close(fd_);
-        fd_ = -1;
-        return;
-      }
-      std::this_thread::sleep_for(kLockPoll);
+    if (!LockWithin(fd_)) {
+      Report(QStringLiteral("%1 is held by another program; the setting was not saved.").arg(path));
+      close(fd_);
+      fd_ = -1;
     }
   }
   ~FileLock() {
