@@ -201,18 +201,16 @@ bool LockWithin(int fd) {
 }
 
 // An exclusive flock on `path` (created when missing), held while the object
-// lives. Waits up to kLockWait for another holder; says on stderr why it
-// could not be had.
+// lives. Waits up to kLockWait for another holder; `failure` says why the
+// lock could not be had.
 class FileLock {
  public:
-  explicit FileLock(const QString& path)
+  FileLock(const QString& path, QString& failure)
       : fd_(open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
     if (fd_ < 0) {
-      Report(QStringLiteral("%1 cannot be opened: %2").arg(path, SystemError(errno)));
-      return;
-    }
-    if (!LockWithin(fd_)) {
-      Report(QStringLiteral("%1 is held by another program; the setting was not saved.").arg(path));
+      failure = SystemError(errno) + QStringLiteral(" (the lock file)");
+    } else if (!LockWithin(fd_)) {
+      failure = QStringLiteral("%1 is held by another program").arg(path);
       close(fd_);
       fd_ = -1;
     }
@@ -332,7 +330,7 @@ void MoveAsideNotAFile(Store& s) {
   QString keptAs;
   bool moved = MakeFolder(s.filePath, failure);
   if (moved) {
-    const FileLock lock(s.filePath + ".lock");
+    const FileLock lock(s.filePath + ".lock", failure);
     moved = lock.Held() && ReadWholeFile(s.filePath).state == FileText::NotAFile &&
             KeepAside(s.filePath, keptAs, failure);
   }
@@ -407,8 +405,8 @@ bool Save(const std::vector<Change>& changes) {
   if (s.unsaveable) return false;
   QString failure;
   if (!MakeFolder(s.filePath, failure)) return SaveFailed(s.filePath, failure);
-  const FileLock lock(s.filePath + ".lock");
-  if (!lock.Held()) return false;
+  const FileLock lock(s.filePath + ".lock", failure);
+  if (!lock.Held()) return SaveFailed(s.filePath, failure);
   RemoveLeftTemporaries(s.filePath);
   const FileText stored = ReadWholeFile(s.filePath);
   const bool damaged =

@@ -174,6 +174,36 @@ TEST(SettingsSave, AFullDiskLosesNothing) {
   EXPECT_EQ(LeftBehind(folder), std::vector<std::string>{});
 }
 
+// A folder the reader may not write to: a read-only tmpfs where this
+// process may mount one, else a folder without write permission (which
+// binds only a process that is not root).
+TEST(SettingsSave, AReadOnlyFolderLosesNothing) {
+  SettingsFolder folder;
+  const fs::path parent = folder.File().parent_path();
+  fs::create_directories(parent);
+  const bool mounted = mount("tmpfs", parent.c_str(), "tmpfs", 0, "size=64k") == 0;
+  if (!mounted && geteuid() == 0) GTEST_SKIP() << "root without a mount: nothing is read-only";
+  folder.Store(kOldFile);
+  EXPECT_EQ(ReadDword(u"Lesson", 0), 2u);
+  if (mounted) {
+    ASSERT_EQ(mount(nullptr, parent.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  } else {
+    fs::permissions(parent, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(WriteDword(u"Lesson", 3), 0);
+  const std::vector<std::string> said = Lines(testing::internal::GetCapturedStderr());
+  EXPECT_EQ(folder.Stored(), kOldFile);
+  if (mounted) umount(parent.c_str());
+  if (!mounted) fs::permissions(parent, fs::perms::owner_all);
+  ASSERT_EQ(said.size(), 1u);
+  const std::string reason = mounted ? "Read-only file system" : "Permission denied";
+  EXPECT_NE(said[0].find("The settings could not be saved to " + folder.File().string() + ": " +
+                         reason),
+            std::string::npos)
+      << said[0];
+}
+
 // Another reader saved into the file since this run read it.
 TEST(SettingsSave, OnlyWhatTheRunChangedIsWritten) {
   SettingsFolder folder;
