@@ -245,7 +245,8 @@ BOOL IsWindow(HWND window);
 
 // Timers: every `elapse` milliseconds a WM_TIMER with the timer's id is
 // posted to the window, until KillTimer or the window's end. SetTimer with
-// an id in use restarts that timer. Returns the id, 0 for no window. `proc` must be NULL.
+// an id in use restarts that timer. Returns the id, 0 for no window.
+// `proc` must be NULL.
 using TIMERPROC = void (*)(HWND, UINT, std::uintptr_t, DWORD);
 std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT elapse, TIMERPROC proc);
 BOOL KillTimer(HWND window, std::uintptr_t id);
