@@ -25,6 +25,7 @@
 namespace {
 
 constexpr int kLineCapacity = 100;
+constexpr std::uintptr_t kPositionTimer = 1;
 
 // The gutter is kept on both sides of a direction only where the extent is
 // larger than both together (64 bits: the switch may hold any number).
@@ -129,6 +130,7 @@ void CreateMainWindow(HWND window) {
   UpdateNightColours(CheckMode::Set);
   UpdateBookmarkCheck(CheckMode::Set);
   AnnouncePage(window, PageCaret::TopLine);
+  SetTimer(window, kPositionTimer, kPositionCheckMs, nullptr);
 }
 
 void DestroyMainWindow(HWND window) {
@@ -204,6 +206,7 @@ LRESULT MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETOBJECT: return DescribePage(AppState.View, reinterpret_cast<ACCESSIBLEINFO*>(lParam));
     case WM_HELP: ShowAboutBox(AppState.Instance, window); return 0;
+    case WM_TIMER: SavePositionWhenIdle(); return 0;
     case kCloseReaderMessage: DestroyWindow(window); return 0;
     default: break;
   }

@@ -12,6 +12,7 @@
 #include "platform/gdi.h"
 #include "platform/menu.h"
 #include "platform/shell.h"
+#include "platform/system.h"
 #include "platform/window.h"
 #include "settings/registry_helpers.h"
 #include "settings/settings.h"
@@ -96,6 +97,7 @@ HWND InitInstance(int showCommand) {
   // Only now: a failure while the settings were read must not store values
   // that were never loaded.
   SetOutOfMemorySave(SaveSettingsAndQuit);
+  SetAbruptEndHandler(SaveSettingsAtAbruptEnd);
   SelectArticle(0);
   RegisterMainClass(AppState.Instance, kMainWindowName);
   // Asked from outside (another process, a signal) while a box or dialog

@@ -17,7 +17,9 @@ function(kestro_add_test name)
   elseif(KESTRO_XVFB_RUN AND KESTRO_XCLIP)
     add_test(NAME ${name}
       COMMAND ${KESTRO_XVFB_RUN} -a -s "-screen 0 1024x768x24" $<TARGET_FILE:${name}>)
+    # Here an X server is at hand: a case that skips for want of one fails.
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS "xvfb;${T_LABELS}" TIMEOUT 120)
+      ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS "xvfb;${T_LABELS}" TIMEOUT 120
+      FAIL_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   endif()
 endfunction()

@@ -1,9 +1,16 @@
 // The registry: keys under HKEY_CURRENT_USER holding typed values (numbers,
 // strings, byte blocks). The keys live in one settings file, shared with the
-// person who may edit it and with other programs. Reads come from the copy
-// last read or written in the run; every change is saved at once: the file
-// is read again as it stands, only the changed value (or new key) is edited
-// in it, and it is put back atomically under a lock, so all else stays.
+// person who may edit it and with other programs (another reader too).
+// Reads come from the run's own copy: the file as first read in the run,
+// with the run's own saved changes.
+//
+// A save writes only what the run changed: a value set to what the run's
+// copy already holds is not written, so the file keeps whatever it holds
+// for it (another program's change survives). A save takes the lock, reads
+// the file again as it stands, edits only the changed values' lines (or new
+// keys) and puts the result in place atomically, checked through to the
+// disk; when it fails, the file stays exactly as it was and one line on
+// stderr says why. Outside a transaction every change is saved at once.
 //
 // Key and value names compare without regard to case; a key's path is split
 // at backslashes, and a key exists as soon as one of its sub-keys does. Data
@@ -65,10 +72,21 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LP
                       LPDWORD dataSize);
 
 // Stores `size` bytes of `data` as the value `name` of type `type` and saves
-// the file. When the file cannot be saved (or stays locked by another
-// program for 2 seconds), nothing changes and the result is ERROR_CANTWRITE. Names holding line breaks are refused.
+// the file (in a transaction: at its commit). When the file cannot be saved
+// (or stays locked by another program for 2 seconds), nothing changes and
+// the result is ERROR_CANTWRITE. Names holding line breaks are refused.
 LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data,
                     DWORD size);
 
 // Closes a handle from RegOpenKeyExW or RegCreateKeyExW.
 LONG RegCloseKey(HKEY key);
+
+// A transaction of the layer's own: the values set and keys created between
+// RegBeginTransaction and RegCommitTransaction are saved together, in one
+// locked read, edit and rename, so the file holds all of them or none.
+// Until the commit, reads give the values as before the transaction.
+// Transactions do not nest. The commit returns ERROR_SUCCESS, or
+// ERROR_CANTWRITE with nothing saved; with nothing changed it touches
+// nothing.
+void RegBeginTransaction();
+LONG RegCommitTransaction();

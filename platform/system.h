@@ -27,3 +27,9 @@ void EnsureGuiToolkit();
 
 // Ends the process at once with `code`.
 [[noreturn]] void ExitProcess(UINT code);
+
+// The step run when the process is ended from outside the program's own
+// control while winMain runs: the toolkit ends it when the display's
+// connection breaks (the X server died). It runs once, then the process
+// ends; NULL removes it. Not run for ExitProcess or a return from winMain.
+void SetAbruptEndHandler(void (*handler)());

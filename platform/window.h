@@ -53,6 +53,7 @@ inline constexpr UINT WM_HELP = 0x0053;  // F1; lParam is 0
 inline constexpr UINT WM_KEYDOWN = 0x0100;  // wParam: VK_*; lParam: see below
 inline constexpr UINT WM_SYSKEYDOWN = 0x0104;  // a key pressed with Alt held
 inline constexpr UINT WM_COMMAND = 0x0111;  // wParam: id, source (0 menu, 1 accelerator)
+inline constexpr UINT WM_TIMER = 0x0113;    // wParam: the timer's id
 inline constexpr UINT WM_VSCROLL = 0x0115;  // wParam: SB_* code, thumb position
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;  // lParam: client x, y
 // Sent only for the wheel turned with Ctrl held (without Ctrl the wheel
@@ -263,6 +264,14 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD styl
 // WM_CLOSE, whose default destroys the window.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
+
+// Timers: every `elapse` milliseconds a WM_TIMER with the timer's id is
+// posted to the window, until KillTimer or the window's end. SetTimer with
+// an id in use restarts that timer. Returns the id, 0 for no window.
+// `proc` must be NULL.
+using TIMERPROC = void (*)(HWND, UINT, std::uintptr_t, DWORD);
+std::uintptr_t SetTimer(HWND window, std::uintptr_t id, UINT elapse, TIMERPROC proc);
+BOOL KillTimer(HWND window, std::uintptr_t id);
 
 // Messages. SendMessageW calls the window's procedure and returns its
 // result (0 for an invalid window). PostMessageW queues the message for

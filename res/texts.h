@@ -94,11 +94,17 @@ inline constexpr TextPair kSettingsDamagedText{
 inline constexpr TextPair kSettingsLinesText{
     u"%1: %2 line(s) not understood (the first: line %3); they are left as they are.",
     u"%1: %2 שורות לא הובנו (הראשונה: שורה %3); הן נשארות כפי שהן."};
-inline constexpr TextPair kSettingsUnopenedText{u"%1 cannot be opened: %2",
-                                                u"אי אפשר לפתוח את %1: %2"};
-inline constexpr TextPair kSettingsLockedText{
-    u"%1 is held by another program; the setting was not saved.",
-    u"%1 תפוס בידי תוכנית אחרת; ההגדרה לא נשמרה."};
+inline constexpr TextPair kSettingsUnsavedText{u"The settings could not be saved to %1: %2.",
+                                              u"לא ניתן לשמור את ההגדרות בקובץ %1: %2."};
+inline constexpr TextPair kSettingsLockedText{u"%1 is held by another program",
+                                              u"%1 תפוס בידי תוכנית אחרת"};
+inline constexpr TextPair kSettingsMovedText{
+    u"%1 is not a regular file; it was moved to %2, and the settings start from the defaults.",
+    u"%1 אינו קובץ רגיל; הוא הועבר אל %2, וההגדרות מתחילות מברירות המחדל."};
+inline constexpr TextPair kSettingsStuckText{
+    u"%1 is not a regular file and cannot be moved aside (%2); the settings are the defaults "
+    u"and cannot be saved.",
+    u"%1 אינו קובץ רגיל ואי אפשר להעבירו למקום אחר (%2); ההגדרות הן ברירות המחדל ולא יישמרו."};
 inline constexpr TextPair kSettingsKeptText{u"%1 was kept as %2.", u"%1 נשמר בשם %2."};
 
 // --help (RCDATA 400, UTF-8).

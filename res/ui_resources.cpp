@@ -56,7 +56,8 @@ constexpr const TextPair* kMessageTexts[] = {
     &kRemoveBookmarkText, &kBookmarkCaptionText, &kNoMemoryText, &kErrorCaptionText,
     &kNoResourceText, &kUncompressErrorText, &kCopyOverrunText, &kNoWaylandText,
     &kNoDisplayText, &kNoXServerText, &kNotAnsweringText, &kSettingsDamagedText,
-    &kSettingsLinesText, &kSettingsUnopenedText, &kSettingsLockedText, &kSettingsKeptText,
+    &kSettingsLinesText, &kSettingsUnsavedText, &kSettingsLockedText, &kSettingsMovedText,
+    &kSettingsStuckText, &kSettingsKeptText,
 };
 
 constexpr WORD kGoStringId = 302;

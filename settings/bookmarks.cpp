@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "app/alloc_or_die.h"
 #include "app/app_state.h"
@@ -19,6 +21,15 @@ constexpr LPCWSTR kValueName = u"Bookmarks";
 constexpr std::uint16_t kMostEntries = 0xFFFF;  // BookmarkCount is 16-bit
 
 std::uint16_t* BookmarksEnd() { return AppState.Bookmarks + AppState.BookmarkCount; }
+
+std::vector<std::uint16_t> CurrentList() {
+  if (AppState.Bookmarks == nullptr) return {};
+  return {AppState.Bookmarks, BookmarksEnd()};
+}
+
+// The list as read (empty when there was none) or last saved; nothing when
+// that is not known.
+std::optional<std::vector<std::uint16_t>> storedList;
 }  // namespace
 
 int IsBookmarked() {
@@ -65,6 +76,7 @@ void ToggleBookmark(int isBookmarked) {
 
 void LoadBookmarks() {
   FreeBookmarks();
+  storedList.emplace();
   DWORD size = 0;
   BYTE* stored = ReadBlob(kValueName, &size);
   if (stored == nullptr) return;
@@ -79,16 +91,22 @@ void LoadBookmarks() {
   std::free(stored);
   AppState.Bookmarks = list;
   AppState.BookmarkCount = static_cast<std::uint16_t>(count);
+  storedList = CurrentList();
 }
 
 void SaveBookmarks() {
   static const std::uint16_t kEmptyList[1] = {0};
-  if (AppState.Bookmarks == nullptr) {
-    WriteBlob(kValueName, kEmptyList, sizeof kEmptyList);
-    return;
-  }
-  WriteBlob(kValueName, AppState.Bookmarks, (AppState.BookmarkCount + 1u) * sizeof(std::uint16_t));
+  std::vector<std::uint16_t> list = CurrentList();
+  if (storedList == list) return;
+  const int written =
+      AppState.Bookmarks == nullptr
+          ? WriteBlob(kValueName, kEmptyList, sizeof kEmptyList)
+          : WriteBlob(kValueName, AppState.Bookmarks,
+                      (AppState.BookmarkCount + 1u) * sizeof(std::uint16_t));
+  if (written == 1) storedList = std::move(list);
 }
+
+void ForgetStoredBookmarks() { storedList.reset(); }
 
 void FreeBookmarks() {
   std::free(AppState.Bookmarks);

@@ -26,8 +26,14 @@ void ToggleBookmark(int isBookmarked);
 // list (NULL).
 void LoadBookmarks();
 
-// Stores the list: (BookmarkCount + 1) x 2 bytes, or 00 00 without a list.
+// Stores the list: (BookmarkCount + 1) x 2 bytes, or 00 00 without a list;
+// only when it differs from the list as read (none read: empty) or last
+// stored, so a run that did not change it keeps another reader's list.
 void SaveBookmarks();
+
+// After a failed save: the stored list is not known, and the next
+// SaveBookmarks writes it.
+void ForgetStoredBookmarks();
 
 // Frees the list: Bookmarks NULL, BookmarkCount 0.
 void FreeBookmarks();

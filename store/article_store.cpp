@@ -143,6 +143,8 @@ BYTE* UnCompress(const BYTE* source, unsigned compressedLength, unsigned length)
   BYTE* const outEnd = buffer + length;
   while (out < outEnd && in < inEnd) {
     DecodeWindows(in, inEnd, out, outEnd, buffer);
+    // A window's last token may end exactly at the end of the input.
+    if (in == inEnd) break;
     const unsigned c = *in++;
     if (c >= 0xC0) {  // a space and one character 0x40..0x7F
       out[0] = ' ';

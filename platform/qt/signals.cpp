@@ -1,6 +1,8 @@
 // SIGTERM, SIGINT and SIGHUP close the program through its message loop,
 // as the Exit command does. The handler only writes a byte to a pipe; the
-// loop reads it and asks the main windows to close.
+// loop reads it and asks the main windows to close. Once the toolkit has
+// ended, further signals are ignored until the process ends, so a burst of
+// them cannot change the status of a program that is already closing.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -43,10 +45,10 @@ void CloseOnTerminationSignals() {
   notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read);
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] { DrainSignals(); });
   SetHandlers(NoteSignal);
-  // With the toolkit gone nobody reads the pipe: the signals end the
-  // process again.
+  // With the toolkit gone nobody reads the pipe; the program is ending
+  // anyway.
   qAddPostRoutine([] {
-    SetHandlers(SIG_DFL);
+    SetHandlers(SIG_IGN);
     delete notifier;
     notifier = nullptr;
     ::close(signalPipe[0]);

@@ -119,7 +119,21 @@ std::optional<std::string> DisplayProblem() {
         .toStdString();
   return std::nullopt;
 }
+
+void (*abruptEndHandler)() = nullptr;
+bool winMainRunning = false;
+
+// At exit(): the toolkit ends the process this way when the display's
+// connection breaks.
+void RunAbruptEndHandler() {
+  if (!winMainRunning || abruptEndHandler == nullptr) return;
+  void (*handler)() = abruptEndHandler;
+  abruptEndHandler = nullptr;
+  handler();
+}
 }  // namespace
+
+void SetAbruptEndHandler(void (*handler)()) { abruptEndHandler = handler; }
 
 int RunWinMain(int argc, char** argv, WinMainFunction winMain) {
   if (const std::optional<std::string> problem = DisplayProblem()) {
@@ -135,7 +149,11 @@ int RunWinMain(int argc, char** argv, WinMainFunction winMain) {
   std::u16string commandLine = CommandLine(argc, argv);
   static int moduleTag;
   auto instance = reinterpret_cast<HINSTANCE>(&moduleTag);
-  return winMain(instance, nullptr, commandLine.data(), kShowNormal);
+  std::atexit(RunAbruptEndHandler);
+  winMainRunning = true;
+  const int exitCode = winMain(instance, nullptr, commandLine.data(), kShowNormal);
+  winMainRunning = false;
+  return exitCode;
 }
 
 DWORD GetModuleFileNameW(HMODULE, LPWSTR path, DWORD size) {
@@ -158,4 +176,7 @@ void EnsureGuiToolkit() {
   InstallAccessibility();
 }
 
-void ExitProcess(UINT code) { std::exit(static_cast<int>(code)); }
+void ExitProcess(UINT code) {
+  winMainRunning = false;  // the program's own end
+  std::exit(static_cast<int>(code));
+}

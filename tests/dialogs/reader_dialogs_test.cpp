@@ -210,7 +210,9 @@ TEST_F(FontDialogTest, StoredSizeIsSelectedOrKept) {
     std::int32_t stored;
     std::u16string selected;
     std::u16string first;
-  } kCases[] = {{5, u"5", u"5"}, {13, u"(none)", u"10"}, {24, u"24", u"10"}};
+    std::int32_t used;  // sizes outside 10 ... 72 are read as the nearest
+  } kCases[] = {{5, u"10", u"10", 10}, {13, u"(none)", u"10", 13}, {24, u"24", u"10", 24},
+                {100000, u"72", u"10", 72}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(testing::Message() << "stored size " << c.stored);
     Start(DwordLine("FontSize", static_cast<DWORD>(c.stored)));
@@ -220,7 +222,7 @@ TEST_F(FontDialogTest, StoredSizeIsSelectedOrKept) {
                    EXPECT_EQ(SelectedEntry(dialog, kFontFaceList), u"Ezra SIL");
                  },
                  PressOk});
-    EXPECT_EQ(AppState.Font.FontSize, c.stored);
+    EXPECT_EQ(AppState.Font.FontSize, c.used);
     EXPECT_EQ(std::u16string(AppState.Font.FontName), u"Ezra SIL");
     Stop();
   }

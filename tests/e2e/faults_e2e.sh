@@ -35,7 +35,8 @@ check '"LastPosition"=dword:0000001e'
 # 2. Article 3 bookmarked (kept from here on); asking to remove the bookmark
 # opens the question. A second start meanwhile must end at once and leave
 # the question open; SIGTERM then ends the question with No.
-sed -i 's/^"Bookmarks"=.*/"Bookmarks"=hex:03,00,00,00/' "$settings"
+sed -i '/^"Bookmarks"=/d' "$settings"
+echo '"Bookmarks"=hex:03,00,00,00' >>"$settings"  # the product key is the last section
 check '"Bookmarks"=hex:03,00,00,00'
 start_reader "$reader"
 xdotool key alt+g

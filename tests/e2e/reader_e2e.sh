@@ -42,7 +42,7 @@ quit_reader
 [ -f "$settings" ] || fail "no settings file"
 check() { grep -qx "$1" "$settings" || fail "the settings lack $1:"$'\n'"$(cat "$settings")"; }
 check '"Lesson"=dword:00000003'
-check '"Flags"=dword:d1140040'
+! grep -q '^"Flags"=' "$settings" || fail "the Flags, never changed, were written:"$'\n'"$(cat "$settings")"
 check '"Bookmarks"=hex:03,00,00,00'
 position=$(sed -n 's/^"LastPosition"=dword:\([0-9a-f]\{8\}\)$/\1/p' "$settings")
 [ -n "$position" ] && [ $((16#$position)) -gt 0 ] || fail "LastPosition is not above 0:"$'\n'"$(cat "$settings")"

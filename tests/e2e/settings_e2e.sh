@@ -31,7 +31,8 @@ quit_reader
 show="$(cat "$settings")"
 ours='^"\(FontAsciiBase\|LastPosition\|Flags\|Lesson\|Bookmarks\)"='
 grep -v "$ours" "$settings" | cmp -s - "$work/edited" || fail "hand edits were not kept:"$'\n'"$show"
-[ "$(grep -A5 '^"Program Path"=' "$settings" | grep -c "$ours")" -eq 5 ] ||
+# Only what the run changed is written: the Article.
+[ "$(grep -A5 '^"Program Path"=' "$settings" | grep -c "$ours")" -eq 1 ] ||
   fail "the reader's values are not in its key:"$'\n'"$show"
 grep -qx '"Lesson"=dword:00000003' "$settings" || fail "no Lesson:"$'\n'"$show"
 echo "PASS: the hand edits stand beside the reader's values"

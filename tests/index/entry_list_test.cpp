@@ -114,7 +114,8 @@ class DamagedList : public testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedList, EndsAtTheFirstIncompleteEntry) {
   const DamagedCase& c = GetParam();
-  auto* bytes = static_cast<BYTE*>(std::malloc(c.bytes.size() + 1));
+  // Exactly as long as the data, so that a read past its end is caught.
+  auto* bytes = new BYTE[c.bytes.size()];
   std::copy(c.bytes.begin(), c.bytes.end(), bytes);
   const EntryList list{bytes, c.bytes.size()};
   IndexEntry entry{};
@@ -122,7 +123,7 @@ TEST_P(DamagedList, EndsAtTheFirstIncompleteEntry) {
   for (std::size_t at = 0; ReadEntry(list, at, &entry); at = NextEntry(entry)) ++entries;
   EXPECT_EQ(entries, c.entries);
   EXPECT_EQ(EntriesSize(list) <= list.Size, true);
-  std::free(bytes);
+  delete[] bytes;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -227,6 +228,85 @@ TEST_F(InstanceTest, AnOversizedRequestIsRefusedAndTheInstanceGoesOn) {
   EXPECT_EQ(SecondStart(), (Lines{"found", "sent 77"}));
   Close(running);
 }
+// The request protocol as another process speaks it, byte by byte: frames
+// of a 32-bit big-endian length and a payload in Qt's data stream format.
+class RawClient {
+ public:
+  explicit RawClient(const std::string& socketPath) : fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  }
+  ~RawClient() { close(fd_); }
+  bool Connected() const { return connected_; }
+
+  // Asks for the window of class and title "Kestro (Vowels)"; its id.
+  std::int64_t Find() {
+    std::string payload(1, '\x01');
+    for (int i = 0; i < 2; ++i) AppendText(payload, u"Kestro (Vowels)");
+    return Ask(payload);
+  }
+  // Sends a message to the window; the answer.
+  std::int64_t Send(std::int64_t window, std::uint32_t message, std::uint64_t wParam) {
+    std::string payload(1, '\x06');
+    AppendNumber(payload, static_cast<std::uint64_t>(window), 8);
+    AppendNumber(payload, message, 4);
+    AppendNumber(payload, wParam, 8);
+    return Ask(payload);
+  }
+
+ private:
+  static void AppendNumber(std::string& bytes, std::uint64_t value, int size) {
+    for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
+      bytes += static_cast<char>((value >> shift) & 0xFF);
+  }
+  static void AppendText(std::string& bytes, const std::u16string& text) {
+    AppendNumber(bytes, text.size() * 2, 4);
+    for (char16_t unit : text) AppendNumber(bytes, unit, 2);
+  }
+  // Writes one frame and reads the one-number reply (-1 when none comes).
+  std::int64_t Ask(const std::string& payload) {
+    std::string frame;
+    AppendNumber(frame, payload.size(), 4);
+    frame += payload;
+    if (write(fd_, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size())) return -1;
+    unsigned char reply[12];
+    std::size_t got = 0;
+    while (got < sizeof reply) {
+      pollfd waiting{fd_, POLLIN, 0};
+      if (poll(&waiting, 1, 10000) != 1) return -1;
+      const ssize_t n = read(fd_, reply + got, sizeof reply - got);
+      if (n <= 0) return -1;
+      got += static_cast<std::size_t>(n);
+    }
+    std::uint64_t value = 0;
+    for (int i = 4; i < 12; ++i) value = (value << 8) | reply[i];
+    return static_cast<std::int64_t>(value);
+  }
+
+  int fd_;
+  bool connected_ = false;
+};
+
+// Only WM_COMMAND, WM_CLOSE, WM_HELP and message 1023 are taken from
+// another process; anything else (here WM_DESTROY and WM_QUIT, which would
+// end the instance) is refused with 0, and the instance goes on.
+TEST_F(InstanceTest, MessagesNotTakenFromOutsideAreRefused) {
+  Helper running(directory_, {"start"});
+  ASSERT_TRUE(running.WaitFor("running"));
+  RawClient client(SocketPath());
+  ASSERT_TRUE(client.Connected());
+  const std::int64_t window = client.Find();
+  ASSERT_GT(window, 0);
+  EXPECT_EQ(client.Send(window, 0x0002, 0), 0);  // WM_DESTROY
+  EXPECT_EQ(client.Send(window, 0x0012, 0), 0);  // WM_QUIT
+  EXPECT_EQ(client.Send(window, 0x0111, 119), 77) << "an accepted command is handled";
+  EXPECT_TRUE(running.WaitFor("command 119"));
+  EXPECT_EQ(SecondStart(), (Lines{"found", "sent 77"}));
+  Close(running);
+}
+
 TEST_F(InstanceTest, AStoppedInstanceEndsASecondStartWithStatusOne) {
   Helper running(directory_, {"start"});
   ASSERT_TRUE(running.WaitFor("running"));

@@ -78,6 +78,18 @@ TEST_F(Bookmarks, AddingAMarkedArticleChangesNothing) {
   EXPECT_EQ(IsBookmarked(), 0);
 }
 
+// Article 0 (no current Article) would end the list early.
+TEST_F(Bookmarks, Article0IsNeverAdded) {
+  AppState.Lesson = 0;
+  AddBookmark();
+  EXPECT_EQ(AppState.Bookmarks, nullptr);
+  Add(3);
+  AppState.Lesson = 0;
+  AddBookmark();
+  EXPECT_EQ(Marked(), List{3});
+  EXPECT_EQ(AppState.BookmarkCount, 1);
+}
+
 int answer;
 int questionsAsked;
 int Answer(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
@@ -150,6 +162,10 @@ TEST_F(Bookmarks, LoadReadsEveryStoredArticleAndEndsWithA0Entry) {
     LoadBookmarks();
     EXPECT_EQ(AppState.Bookmarks != nullptr, c.list.has_value());
     EXPECT_EQ(Marked(), c.list.value_or(List{}));
+    const std::string before = stored.Stored();
+    SaveBookmarks();
+    EXPECT_EQ(stored.Stored(), before) << "the list as read is not written again";
+    ForgetStoredBookmarks();
     SaveBookmarks();
     EXPECT_NE(stored.Stored().find("\"Bookmarks\"=hex:" + c.saved + "\n"), std::string::npos);
     FreeBookmarks();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -186,8 +187,8 @@ const SaveCase kSaveCases[] = {
          "\"SearchString\"=hex:61,62,63,00\n\"FontName\"=\"Ezra SIL\"\n\"FontSize\"=dword:00000012\n"
          "\"FontAsciiBase\"=dword:000000e0\n\"LastPosition\"=dword:0000000c\n"
          "\"Flags\"=dword:d1140840\n\"Lesson\"=dword:00000005\n\"Bookmarks\"=hex:03,00,0b,00,00,00\n"},
-    {"nothing set: only Flags and the empty list", std::nullopt, "", u"", 0, 0, std::nullopt, 0, 0, {},
-     kHeader + "\"Flags\"=dword:00000000\n\"Bookmarks\"=hex:00,00\n"},
+    {"nothing set: only the Flags, which changed", std::nullopt, "", u"", 0, 0, std::nullopt, 0, 0,
+     {}, kHeader + "\"Flags\"=dword:00000000\n"},
     {"empty and 0 values keep what was stored",
      kHeader + "\"SearchString\"=hex:61,00\n\"FontName\"=\"David CLM\"\n\"FontSize\"=dword:00000010\n"
                "\"FontAsciiBase\"=dword:000000e0\n\"LastPosition\"=dword:00000009\n"
@@ -196,10 +197,9 @@ const SaveCase kSaveCases[] = {
      kHeader + "\"SearchString\"=hex:61,00\n\"FontName\"=\"David CLM\"\n\"FontSize\"=dword:00000010\n"
                "\"FontAsciiBase\"=dword:000000e0\n\"LastPosition\"=dword:00000009\n"
                "\"Flags\"=dword:51140040\n\"Lesson\"=dword:00000004\n\"Bookmarks\"=hex:00,00\n"},
-    {"a view at line 0 writes LastPosition 0", kHeader + "\"LastPosition\"=dword:00000009\n", "", u"", 0,
-     1488, 0, kDefaultFlags, 1, {},
-     kHeader + "\"LastPosition\"=dword:00000000\n\"FontAsciiBase\"=dword:000005d0\n"
-               "\"Flags\"=dword:d1140040\n\"Lesson\"=dword:00000001\n\"Bookmarks\"=hex:00,00\n"},
+    {"a view at line 0 writes LastPosition 0; defaults read are not written",
+     kHeader + "\"LastPosition\"=dword:00000009\n", "", u"", 0, 1488, 0, kDefaultFlags, 1, {},
+     kHeader + "\"LastPosition\"=dword:00000000\n\"Lesson\"=dword:00000001\n"},
 };
 
 TEST_F(Settings, SaveWritesExactlyTheseBytes) {
@@ -208,6 +208,11 @@ TEST_F(Settings, SaveWritesExactlyTheseBytes) {
     SettingsFolder folder;
     if (c.before) folder.Store(*c.before);
     ClearAppState();
+    LoadSettings();  // what the run read; its "Program Path" line is taken out again
+    if (c.before) folder.Store(*c.before);
+    if (!c.before) std::filesystem::remove(folder.File());
+    FreeBookmarks();
+    std::fill(std::begin(AppState.SearchString), std::end(AppState.SearchString), 0);
     std::copy(c.searchString.begin(), c.searchString.end(), AppState.SearchString);
     SetFontName(AppState.Font, c.fontName.c_str());
     AppState.Font.FontSize = c.fontSize;

@@ -218,9 +218,9 @@ TEST(SettingsFile, EditsMadeDuringTheRunSurviveItsSaves) {
   EXPECT_TRUE(folder.KeptAside().empty());
 
   LPWSTR mine = ReadWideString(u"Mine");
-  ASSERT_NE(mine, nullptr) << "reads come from the copy last written";
-  EXPECT_EQ(std::u16string(mine), u"kept");
+  EXPECT_EQ(mine, nullptr) << "reads give the file as the run first read it, with its own saves";
   std::free(mine);
+  EXPECT_EQ(ReadDword(u"Lesson", 0), 3u);
 }
 
 // A stored file that cannot be read at all: reads give the defaults, the
