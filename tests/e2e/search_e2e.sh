@@ -154,7 +154,12 @@ wait_for 10 is_gone "$dialog" ||
 wait_for 10 hit_box || fail "no hit highlighted on the top line after \"חודש\""
 quit_reader
 check_setting Lesson dword:0000000c "\"חודש\" did not stay in Article 12, whose title holds it"
-check_setting LastPosition dword:00000000 "\"חודש\" did not show the title's word at the top"
+# Only values a run changed are written: a position still at its default 0
+# stays out of the file.
+case "$(settings_value LastPosition)" in
+  ""|dword:00000000) ;;
+  *) fail "\"חודש\" did not show the title's word at the top:"$'\n'"$(cat "$settings")" ;;
+esac
 check_setting SearchString hex:7a,64,66,68,00 "the search form of \"חודש\" was not kept"
 
 # A pointed word pasted from the clipboard keeps its letters: "סוכות".
