@@ -3,6 +3,7 @@
 #include "app/version.h"
 #include "dialogs/maker_site.h"
 #include "platform/msgbox.h"
+#include "platform/resources.h"
 #include "platform/shell.h"
 
 namespace {
@@ -55,7 +56,8 @@ void OpenUrl(HWND window, LPCWSTR url) {
   info.lpVerb = u"Open";
   info.lpFile = url;
   if (ShellExecuteExW(&info)) return;
-  const std::u16string text = std::u16string(kNoBrowserText) + url;
+  // The address is added after the words, so they are looked up on their own.
+  const std::u16string text = std::u16string(LoadMessageText(kNoBrowserText)) + url;
   MessageBoxW(window, text.c_str(), kNoBrowserCaption, MB_OK | MB_ICONEXCLAMATION);
 }
 

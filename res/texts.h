@@ -72,6 +72,12 @@ inline constexpr TextPair kUncompressErrorText{u"UnCompress() buffer error!",
                                            u"הנתונים הדחוסים פגומים (UnCompress() buffer error!)"};
 inline constexpr TextPair kCopyOverrunText{u"(obuf > (start + size))",
                                            u"שגיאה פנימית בהעתקה (obuf > (start + size))"};
+// Before the page's address, which follows on the box's last line.
+inline constexpr TextPair kNoBrowserText{
+    u"No web browser could be opened.\n\nTo visit the page, copy its address into a browser:\n",
+    u"לא ניתן היה לפתוח דפדפן.\n\nכדי לבקר בדף, העתיקו את כתובתו לדפדפן:\n"};
+// The accessible name of the search keyboard's space bar.
+inline constexpr TextPair kSpaceKeyText{u"space", u"רווח"};
 
 // The layer's own lines on stderr ("%1", "%2", ... are filled in: a file's
 // path, a number, a display's name, the reader's name).
@@ -106,6 +112,22 @@ inline constexpr TextPair kSettingsStuckText{
     u"and cannot be saved.",
     u"%1 אינו קובץ רגיל ואי אפשר להעבירו למקום אחר (%2); ההגדרות הן ברירות המחדל ולא יישמרו."};
 inline constexpr TextPair kSettingsKeptText{u"%1 was kept as %2.", u"%1 נשמר בשם %2."};
+// Why a save failed (the "%2" of kSettingsUnsavedText, after the system's
+// own words for the error).
+inline constexpr TextPair kSaveFolderText{u"the folder", u"התיקייה"};
+inline constexpr TextPair kSaveLockFileText{u"the lock file", u"קובץ הנעילה"};
+inline constexpr TextPair kSaveNoFreeNameText{u"no free name to keep the old file under",
+                                              u"אין שם פנוי לשמירת הקובץ הישן"};
+inline constexpr TextPair kSaveTooLargeText{u"the file would be too large",
+                                            u"הקובץ היה גדול מדי"};
+inline constexpr TextPair kSaveMoveAsideText{u"keeping the old file aside",
+                                             u"העברת הקובץ הישן הצידה"};
+inline constexpr TextPair kSaveCreateText{u"creating the new file", u"יצירת הקובץ החדש"};
+inline constexpr TextPair kSaveWriteText{u"writing", u"כתיבה"};
+inline constexpr TextPair kSaveSyncFileText{u"syncing the new file", u"סנכרון הקובץ החדש"};
+inline constexpr TextPair kSaveCloseText{u"closing the new file", u"סגירת הקובץ החדש"};
+inline constexpr TextPair kSaveRenameText{u"renaming the new file", u"שינוי שם הקובץ החדש"};
+inline constexpr TextPair kSaveSyncFolderText{u"syncing the folder", u"סנכרון התיקייה"};
 
 // --help (RCDATA 400, UTF-8).
 struct HelpPair {

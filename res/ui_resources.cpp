@@ -57,7 +57,10 @@ constexpr const TextPair* kMessageTexts[] = {
     &kNoResourceText, &kUncompressErrorText, &kCopyOverrunText, &kNoWaylandText,
     &kNoDisplayText, &kNoXServerText, &kNotAnsweringText, &kSettingsDamagedText,
     &kSettingsLinesText, &kSettingsUnsavedText, &kSettingsLockedText, &kSettingsMovedText,
-    &kSettingsStuckText, &kSettingsKeptText,
+    &kSettingsStuckText, &kSettingsKeptText, &kNoBrowserText, &kSpaceKeyText,
+    &kSaveFolderText, &kSaveLockFileText, &kSaveNoFreeNameText, &kSaveTooLargeText,
+    &kSaveMoveAsideText, &kSaveCreateText, &kSaveWriteText, &kSaveSyncFileText,
+    &kSaveCloseText, &kSaveRenameText, &kSaveSyncFolderText,
 };
 
 constexpr WORD kGoStringId = 302;

@@ -7,6 +7,7 @@
 
 #include "app/app_state.h"
 #include "platform/edit.h"
+#include "platform/resources.h"
 #include "platform/shell.h"
 #include "platform/window.h"
 #include "search/search_letters.h"
@@ -190,7 +191,7 @@ BOOL DescribeKeyboard(ACCESSIBLEINFO* info) {
                            RECT{x, y, x + kKeyWidth, y + kKeyHeight}});
   }
   const int y = top + kSpaceRow * kKeyHeight;
-  info->items.push_back({AccessibleItemKind::Key, u"space",
+  info->items.push_back({AccessibleItemKind::Key, LoadMessageText(u"space"),
                          RECT{left + kFirstSpaceColumn * kKeyWidth, y,
                               left + (kLastSpaceColumn + 1) * kKeyWidth, y + kKeyHeight}});
   return TRUE;

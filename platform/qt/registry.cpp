@@ -101,6 +101,11 @@ void Report(const QString& line) { std::fprintf(stderr, "%s\n", line.toUtf8().co
 
 QString SystemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// An error and, in brackets, what it befell.
+QString FailureOf(const QString& error, LPCWSTR what) {
+  return error + QStringLiteral(" (%1)").arg(LocalText(what));
+}
+
 // Says once why saves fail; false, for the caller to return.
 bool SaveFailed(const QString& path, const QString& reason) {
   if (reason != lastFailure) {
@@ -112,14 +117,14 @@ bool SaveFailed(const QString& path, const QString& reason) {
 
 // Runs one system call of a save; false, with `failure` naming what failed
 // and why, when it fails. A test may make it fail or kill the process.
-bool Step(SaveStep step, const char* what, const std::function<int()>& call, QString& failure) {
+bool Step(SaveStep step, LPCWSTR what, const std::function<int()>& call, QString& failure) {
   if (fault != SaveFault::None && step == faultStep) {
     if (fault == SaveFault::Kill) ::kill(::getpid(), SIGKILL);
     errno = EIO;
   } else if (call() >= 0) {
     return true;
   }
-  failure = SystemError(errno) + QStringLiteral(" (%1)").arg(QLatin1StringView(what));
+  failure = FailureOf(SystemError(errno), what);
   return false;
 }
 
@@ -164,7 +169,7 @@ bool MakeFolder(const QString& path, QString& failure) {
   std::error_code error;
   std::filesystem::create_directories(QFile::encodeName(QFileInfo(path).path()).toStdString(),
                                       error);
-  if (error) failure = QString::fromStdString(error.message()) + QStringLiteral(" (the folder)");
+  if (error) failure = FailureOf(QString::fromStdString(error.message()), u"the folder");
   return !error;
 }
 
@@ -208,7 +213,7 @@ class FileLock {
   FileLock(const QString& path, QString& failure)
       : fd_(open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
     if (fd_ < 0) {
-      failure = SystemError(errno) + QStringLiteral(" (the lock file)");
+      failure = FailureOf(SystemError(errno), u"the lock file");
     } else if (!LockWithin(fd_)) {
       failure = LocalText(u"%1 is held by another program").arg(path);
       close(fd_);
@@ -235,11 +240,11 @@ bool KeepAside(const QString& path, QString& keptAs, QString& failure) {
   for (int n = 0; n < 1000; ++n) {
     keptAs = n == 0 ? base : base + '-' + QString::number(n);
     if (Occupied(keptAs)) continue;
-    return Step(SaveStep::MoveAside, "keeping the old file aside", [&] {
+    return Step(SaveStep::MoveAside, u"keeping the old file aside", [&] {
       return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(keptAs).constData());
     }, failure);
   }
-  failure = QStringLiteral("no free name to keep the old file under");
+  failure = LocalText(u"no free name to keep the old file under");
   return false;
 }
 
@@ -280,7 +285,7 @@ bool WriteTemporary(const QString& path, const QByteArray& text, QByteArray& tem
                     QString& failure) {
   temporary = QFile::encodeName(path) + kTemporaryInfix + "XXXXXX";
   int fd = -1;
-  if (!Step(SaveStep::CreateTemporary, "creating the new file", [&] {
+  if (!Step(SaveStep::CreateTemporary, u"creating the new file", [&] {
         return fd = ::mkostemp(temporary.data(), O_CLOEXEC);
       }, failure))
     return false;
@@ -288,11 +293,11 @@ bool WriteTemporary(const QString& path, const QByteArray& text, QByteArray& tem
   struct stat old {};
   if (::stat(QFile::encodeName(path).constData(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
   const bool written =
-      Step(SaveStep::Write, "writing", [&] { return WriteAll(fd, text); }, failure) &&
-      Step(SaveStep::SyncFile, "syncing the new file", [&] { return ::fsync(fd); }, failure);
+      Step(SaveStep::Write, u"writing", [&] { return WriteAll(fd, text); }, failure) &&
+      Step(SaveStep::SyncFile, u"syncing the new file", [&] { return ::fsync(fd); }, failure);
   QString closeFailure;
   const bool closed =
-      Step(SaveStep::CloseFile, "closing the new file", [&] { return ::close(fd); }, closeFailure);
+      Step(SaveStep::CloseFile, u"closing the new file", [&] { return ::close(fd); }, closeFailure);
   if (written && closed) return true;
   if (written) failure = closeFailure;
   ::unlink(temporary.constData());
@@ -312,13 +317,13 @@ bool WriteAtomically(const QString& path, const QByteArray& text, bool keepAside
     return false;
   }
   if (!keptAs.isEmpty()) Report(LocalText(u"%1 was kept as %2.").arg(path, keptAs));
-  if (!Step(SaveStep::Rename, "renaming the new file", [&] {
+  if (!Step(SaveStep::Rename, u"renaming the new file", [&] {
         return ::rename(temporary.constData(), QFile::encodeName(path).constData());
       }, failure)) {
     ::unlink(temporary.constData());
     return false;
   }
-  return Step(SaveStep::SyncFolder, "syncing the folder", [&] { return SyncFolder(path); },
+  return Step(SaveStep::SyncFolder, u"syncing the folder", [&] { return SyncFolder(path); },
               failure);
 }
 
@@ -414,7 +419,9 @@ bool Save(const std::vector<Change>& changes) {
   const QByteArray before = damaged ? QByteArray() : stored.text;
   QByteArray after = before;
   for (const Change& change : changes) after = Applied(after, change);
-  if (after.size() > kMaxFileSize) return SaveFailed(s.filePath, "the file would be too large");
+  if (after.size() > kMaxFileSize) {
+    return SaveFailed(s.filePath, LocalText(u"the file would be too large"));
+  }
   if (after != before && !WriteAtomically(s.filePath, after, damaged, failure)) {
     return SaveFailed(s.filePath, failure);
   }

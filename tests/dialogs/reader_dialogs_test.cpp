@@ -24,11 +24,13 @@
 #include "platform/msgbox.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "platform/language.h"
 #include "platform/listbox.h"
 #include "platform/menu.h"
 #include "platform/shell.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "res/texts.h"
 #include "tests/app/reader_fixture.h"
 #include "tests/support/contrast.h"
 #include "tests/support/message_log.h"
@@ -387,6 +389,18 @@ TEST_F(AboutBoxTest, WithoutABrowserABoxShowsTheAddressAndTheBoxStaysOpen) {
     EXPECT_NE(text.find(u"No web browser could be opened"), std::u16string::npos);
     EXPECT_NE(text.find(address), std::u16string::npos) << "the address to copy";
   }
+}
+
+TEST_F(AboutBoxTest, InHebrewTheNoBrowserBoxSpeaksHebrewAndKeepsTheAddress) {
+  Start();
+  SetThreadUILanguage(LANG_HEBREW_IL);
+  SetShellOpenHook(NoBrowser);
+  const MessageLog boxes;
+  Command(kCmdCheckForUpdates);
+  SetShellOpenHook(nullptr);
+  SetThreadUILanguage(LANG_ENGLISH_US);
+  ASSERT_EQ(boxes.texts().size(), 1u);
+  EXPECT_EQ(boxes.texts()[0], std::u16string(kNoBrowserText.hebrew) + UpdateUrl());
 }
 
 // What is measured: a whole surface, or a control cut close around its

@@ -120,8 +120,9 @@ TEST_F(ChooseSectionTest, PageKeysMoveOneRowAndTheScrollBarAPage) {
 }
 
 TEST_F(ChooseSectionTest, AResizeKeepsTheLastPageFull) {
-  // Large letters: scrolled to the end, then the dialog grows by two rows
-  // (the last page moves up) or by far more (everything fits).
+  // Large letters: scrolled to the end, then the reader's window grows by
+  // two rows (the last page moves up) or by far more (everything fits); the
+  // dialog, a layer over that window, grows with it.
   struct Case {
     const char* name;
     int extraRows;
@@ -135,9 +136,9 @@ TEST_F(ChooseSectionTest, AResizeKeepsTheLastPageFull) {
       maxBefore = IndexTree->MaxTopRow;
       while (IndexTree->TopRow < IndexTree->MaxTopRow) SendMessageW(IndexDialog, WM_KEYDOWN, VK_NEXT, 0);
       RECT frame{};
-      GetWindowRect(IndexDialog, &frame);
+      GetWindowRect(window_, &frame);
       const int taller = c.extraRows * IndexTree->Rows[0].Height;
-      MoveWindow(IndexDialog, frame.left, frame.top, frame.right - frame.left,
+      MoveWindow(window_, frame.left, frame.top, frame.right - frame.left,
                  frame.bottom - frame.top + taller, TRUE);
       Pump();
       topRow = IndexTree->TopRow;

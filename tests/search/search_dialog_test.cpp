@@ -15,6 +15,7 @@
 #include "app/commands.h"
 #include "platform/clipboard.h"
 #include "platform/edit.h"
+#include "platform/language.h"
 #include "platform/msgbox.h"
 #include "platform/testing.h"
 #include "platform/window.h"
@@ -415,4 +416,15 @@ TEST_F(SearchDialogTest, EachKeyIsNamedByWhatATapOnItTypes) {
       EXPECT_EQ(Text(dialog), key.name == u"space" ? u" " : key.name);
     }
   }});
+}
+
+TEST_F(SearchDialogTest, InHebrewTheSpaceBarIsNamedInHebrew) {
+  std::u16string name;
+  RunSearchDialog({[&name](HWND) {
+    SetThreadUILanguage(LANG_HEBREW_IL);
+    ACCESSIBLEINFO info;
+    if (DescribeKeyboard(&info) == TRUE) name = info.items.back().name;
+    SetThreadUILanguage(LANG_ENGLISH_US);
+  }});
+  EXPECT_EQ(name, u"רווח");
 }
