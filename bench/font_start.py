@@ -30,6 +30,7 @@ SUBSTRUCTURE_NOTIFY = 1 << 19
 Z_PIXMAP = 2
 ALL_PLANES = 0xFFFFFFFF
 FULL_COLLECTION = 1000  # families
+LIGHT = bytes(1 if value > 200 else 0 for value in range(256))  # a red channel's light values
 
 
 class XImage(ctypes.Structure):
@@ -96,9 +97,15 @@ class Display:
         return data
 
     def shows_text(self, window):
-        """Whether the window shows dark pixels (text) in its upper half."""
+        """Whether the window shows dark pixels (text) on a light page in its
+        upper half. A window mapped but not yet painted shows what lay below
+        it (Xvfb's dark root), which must not count as text."""
         data = self.pixels(window, 0, 0, 480, 320)
-        return data is not None and min(data[2::4]) < 80
+        if data is None:
+            return False
+        reds = data[2::4]
+        light = reds.translate(LIGHT).count(1)
+        return light >= 0.8 * len(reds) and min(reds) < 80
 
     def shows_caption(self, window):
         """Whether a dialog's caption strip (the selection colour, bluish)

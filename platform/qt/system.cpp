@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -53,6 +54,27 @@ bool Connects(int family, const sockaddr* address, socklen_t length) {
   return connected;
 }
 
+// Whether the kernel lists a listening local socket of that name (abstract
+// names with a leading "@") in /proc/net/unix. Asking it costs the X server
+// nothing, where a trial connection it has to accept and tear down delays
+// the toolkit's own connection that follows (by 20-40 ms under Xvfb).
+bool LocalSocketListening(const std::string& name) {
+  constexpr unsigned long kAcceptsConnections = 0x10000;  // __SO_ACCEPTCON
+  std::ifstream sockets("/proc/net/unix");
+  std::string line;
+  std::getline(sockets, line);  // the heading
+  while (std::getline(sockets, line)) {
+    const auto space = line.rfind(' ');
+    if (space == std::string::npos || line.compare(space + 1, std::string::npos, name) != 0)
+      continue;
+    unsigned long flags = 0;
+    if (std::sscanf(line.c_str(), "%*s %*s %*s %lx", &flags) == 1 &&
+        (flags & kAcceptsConnections) != 0)
+      return true;
+  }
+  return false;
+}
+
 bool LocalSocketAnswers(const std::string& path, bool abstract) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
@@ -90,7 +112,10 @@ bool XServerAnswers(const std::string& display) {
   if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return false;
   if (host.empty() || host == "unix") {
     const std::string path = "/tmp/.X11-unix/X" + number;
-    return LocalSocketAnswers(path, true) || LocalSocketAnswers(path, false);
+    // A server of another network namespace (a container sharing the socket
+    // folder) is not listed: only then a trial connection.
+    return LocalSocketListening("@" + path) || LocalSocketListening(path) ||
+           LocalSocketAnswers(path, true) || LocalSocketAnswers(path, false);
   }
   return TcpAnswers(host, 6000 + std::stoi(number));
 }
