@@ -55,7 +55,8 @@ inline constexpr TextPair kVersionLabelText{u"Version ", u"גרסה "};  // befo
 inline constexpr TextPair kMakerNoticeText{u"Made by Lumarith", u"מאת Lumarith"};
 
 // Handed to the layer as they are and shown through the message table:
-// the tool buttons' tooltips, the message boxes and their captions.
+// the tool buttons' tooltips, the message boxes and their captions, the
+// names of drawn items for a screen reader.
 inline constexpr TextPair kPreviousTipText{u"Previous Article", u"הפרק הקודם"};
 inline constexpr TextPair kChooseArticleTipText{u"Choose Article", u"בחירת פרק"};
 inline constexpr TextPair kNextTipText{u"Next Article", u"הפרק הבא"};
@@ -72,6 +73,7 @@ inline constexpr TextPair kUncompressErrorText{u"UnCompress() buffer error!",
                                            u"הנתונים הדחוסים פגומים (UnCompress() buffer error!)"};
 inline constexpr TextPair kCopyOverrunText{u"(obuf > (start + size))",
                                            u"שגיאה פנימית בהעתקה (obuf > (start + size))"};
+inline constexpr TextPair kSpaceKeyText{u"space", u"רווח"};  // the search keyboard's bar
 
 // The layer's own lines on stderr ("%1", "%2", ... are filled in: a file's
 // path, a number, a display's name, the reader's name).

@@ -57,7 +57,7 @@ constexpr const TextPair* kMessageTexts[] = {
     &kNoResourceText, &kUncompressErrorText, &kCopyOverrunText, &kNoWaylandText,
     &kNoDisplayText, &kNoXServerText, &kNotAnsweringText, &kSettingsDamagedText,
     &kSettingsLinesText, &kSettingsUnsavedText, &kSettingsLockedText, &kSettingsMovedText,
-    &kSettingsStuckText, &kSettingsKeptText,
+    &kSettingsStuckText, &kSettingsKeptText, &kSpaceKeyText,
 };
 
 constexpr WORD kGoStringId = 302;

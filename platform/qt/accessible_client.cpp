@@ -12,6 +12,7 @@
 #include "platform/qt/accessibility.h"
 #include "platform/qt/dialog_layer.h"
 #include "platform/qt/host_widget.h"
+#include "platform/qt/strings.h"
 #include "platform/qt/window_internal.h"
 
 namespace {
@@ -230,8 +231,10 @@ ACCESSIBLEITEM RowAccessible::Item() const {
   return info.items[static_cast<std::size_t>(index_)];
 }
 
+// Named in the interface language (a name the message table has).
 QString RowAccessible::text(QAccessible::Text kind) const {
-  return kind == QAccessible::Name ? QString::fromStdU16String(Item().name) : QString();
+  return kind == QAccessible::Name ? LocalText(Item().name.c_str())
+                                   : QString();
 }
 
 QRect RowAccessible::rect() const {
