@@ -10,6 +10,7 @@
 
 #include "platform/accessible.h"
 #include "platform/qt/accessibility.h"
+#include "platform/qt/dialog_layer.h"
 #include "platform/qt/host_widget.h"
 #include "platform/qt/window_internal.h"
 
@@ -229,6 +230,7 @@ ACCESSIBLEITEM RowAccessible::Item() const {
   return info.items[static_cast<std::size_t>(index_)];
 }
 
+// Named as the window procedure named it (in the interface language).
 QString RowAccessible::text(QAccessible::Text kind) const {
   return kind == QAccessible::Name ? QString::fromStdU16String(Item().name) : QString();
 }
@@ -267,15 +269,47 @@ void RowAccessible::doAction(const QString& name) {
                MAKELPARAM(static_cast<WORD>(middle.x()), static_cast<WORD>(middle.y())));
 }
 
-// A top-level window with a client area: a frame, or a dialog when it has
-// an owner; named by its title.
+// A top-level window with a client area, or a covering dialog shown as a
+// layer inside its owner's window: a frame for a window without owner, a
+// dialog for an owned one, named by its own title (a window keeps its name
+// while a layer lends it the dialog's title). A layer is active while the
+// window it lies in is.
+class WindowAccessible : public QAccessibleWidget {
+ public:
+  WindowAccessible(QWidget* host, HWND window)
+      : QAccessibleWidget(host, QAccessible::Window), window_(window) {}
+
+  QAccessible::Role role() const override {
+    const Window* record = LookUpWindow(window_);
+    return record != nullptr && record->parent != nullptr ? QAccessible::Dialog
+                                                          : QAccessible::Window;
+  }
+
+  QString text(QAccessible::Text kind) const override {
+    const Window* record = LookUpWindow(window_);
+    if (kind == QAccessible::Name && record != nullptr)
+      return QString::fromStdU16String(record->title);
+    return QAccessibleWidget::text(kind);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (IsLayer(window_)) state.active = widget()->isActiveWindow();
+    return state;
+  }
+
+ private:
+  HWND window_;
+};
+
 QAccessibleInterface* MakeWindowAccessible(QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
-  if (widget == nullptr || !widget->isWindow()) return nullptr;
-  const Window* record = LookUpWindow(WindowOfWidget(widget));
-  if (record == nullptr || record->host != widget) return nullptr;
-  return new QAccessibleWidget(widget,
-                               record->parent != nullptr ? QAccessible::Dialog : QAccessible::Window);
+  if (widget == nullptr) return nullptr;
+  const HWND window = WindowOfWidget(widget);
+  const Window* record = LookUpWindow(window);
+  if (record == nullptr || record->host != widget || !(widget->isWindow() || IsLayer(window)))
+    return nullptr;
+  return new WindowAccessible(widget, window);
 }
 
 QAccessibleInterface* MakeAccessible(const QString&, QObject* object) {

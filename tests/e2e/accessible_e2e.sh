@@ -9,11 +9,7 @@
 set -uo pipefail
 reader=$1
 
-# A session bus of its own, which starts the accessibility bus on demand.
-if [ -z "${KESTRO_PRIVATE_BUS:-}" ] && command -v dbus-run-session >/dev/null; then
-  exec env KESTRO_PRIVATE_BUS=1 dbus-run-session -- bash "$0" "$@"
-fi
-
+source "$(dirname "$0")/private_bus.sh"
 source "$(dirname "$0")/x_session.sh"
 source "$(dirname "$0")/accessibility_session.sh"
 
