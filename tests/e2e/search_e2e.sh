@@ -20,26 +20,6 @@ screen="$(dirname "$0")/screen.py"
 
 yellow=FFFF00 blue=0000FF red=FF0000
 
-# The visible windows titled "Kestro (Vowels)" other than the given ones:
-# the search dialog, the "Not Found!" box.
-other_windows() {
-  local found
-  found=$(xdotool search --onlyvisible --name '^Kestro \(Vowels\)$' 2>/dev/null)
-  for id in "$@"; do found=$(grep -vx "$id" <<<"$found"); done
-  [ -n "$found" ] && echo "$found" | head -n1
-}
-
-# Waits up to ten seconds for a new window beside the given ones; prints it.
-wait_window() {
-  local tries=100 found
-  until found=$(other_windows "$@"); do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-  echo "$found"
-}
-
 is_shown() { xdotool search --onlyvisible --name '^Kestro \(Vowels\)$' 2>/dev/null | grep -qx "$1"; }
 is_gone() { ! is_shown "$1"; }
 
@@ -75,7 +55,7 @@ banner_shown() {
 open_search() {
   xdotool windowactivate --sync "$window" 2>/dev/null
   xdotool key alt+F3
-  dialog=$(wait_window "$window") || fail "Alt+F3 opened no search dialog"
+  dialog=$(wait_window "Kestro (Vowels)" "$window") || fail "Alt+F3 opened no search dialog"
   sleep 0.5
 }
 
@@ -123,7 +103,7 @@ tap_keys 8 1  3 0  3 1
 xdotool key Return
 wait_for 10 is_gone "$dialog" ||
   fail "the search dialog stayed open after OK with the word tapped on its keyboard$(
-    other_windows "$window" "$dialog" >/dev/null && echo ', under a "Not Found!" box')"
+    other_windows "Kestro (Vowels)" "$window" "$dialog" >/dev/null && echo ', under a "Not Found!" box')"
 wait_for 10 hit_box || fail "no hit highlighted in yellow on the top line after the search"
 first=$(hit_box)
 wait_for 10 banner_shown || fail "no title banner at the bottom of the page after the search"
@@ -182,7 +162,7 @@ open_search
 xdotool key ctrl+a
 type_hebrew 'קקק'
 xdotool key Return
-box=$(wait_window "$window" "$dialog") || fail "a word absent from the book brought no \"Not Found!\" box"
+box=$(wait_window "Kestro (Vowels)" "$window" "$dialog") || fail "a word absent from the book brought no \"Not Found!\" box"
 is_shown "$dialog" || fail "the search dialog closed when nothing was found"
 xdotool windowactivate --sync "$box" 2>/dev/null
 xdotool key Return

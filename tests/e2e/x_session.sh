@@ -111,3 +111,30 @@ expect_clipboard() {
     sleep 0.1
   done
 }
+
+# The visible windows titled exactly $1 (compared here: xdotool's own
+# search does not match Hebrew titles).
+named() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && echo "$id"
+  done
+}
+# The first visible window titled $1 other than the given ones.
+other_windows() {
+  local found
+  found=$(named "$1")
+  for id in "${@:2}"; do found=$(grep -vx "$id" <<<"$found"); done
+  [ -n "$found" ] && echo "$found" | head -n1
+}
+# Waits up to ten seconds for a window titled $1 beside the given ones;
+# prints it.
+wait_window() {
+  local tries=100 found
+  until found=$(other_windows "$@"); do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+  echo "$found"
+}
