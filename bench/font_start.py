@@ -25,41 +25,24 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import screen  # noqa: E402  (the end-to-end scripts' X screen reading)
+
 MAP_NOTIFY = 19
 SUBSTRUCTURE_NOTIFY = 1 << 19
-Z_PIXMAP = 2
-ALL_PLANES = 0xFFFFFFFF
 FULL_COLLECTION = 1000  # families
 LIGHT = bytes(1 if value > 200 else 0 for value in range(256))  # a red channel's light values
-
-
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int),
-                ("xoffset", ctypes.c_int), ("format", ctypes.c_int),
-                ("data", ctypes.POINTER(ctypes.c_ubyte)),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int)]
 
 
 class Display:
     """The X connection: windows mapped on the root, their pixels, keys."""
 
     def __init__(self):
-        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        x11 = screen.x11_library()
         xtst = ctypes.CDLL(ctypes.util.find_library("Xtst") or "libXtst.so.6")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
         x11.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
         x11.XPending.argtypes = [ctypes.c_void_p]
         x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        x11.XGetImage.restype = ctypes.POINTER(XImage)
-        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
         x11.XKeysymToKeycode.restype = ctypes.c_ubyte
         x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         x11.XFlush.argtypes = [ctypes.c_void_p]
@@ -67,9 +50,7 @@ class Display:
         xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int,
                                            ctypes.c_ulong]
         self.x11, self.xtst = x11, xtst
-        self.display = x11.XOpenDisplay(None)
-        if not self.display:
-            sys.exit("cannot open the display")
+        self.display = screen.open_display(x11)
         # A window gone between its map and a look at it is no error here.
         self.ignore = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(
             lambda display, error: 0)
@@ -88,13 +69,8 @@ class Display:
 
     def pixels(self, window, x, y, width, height):
         """The area's pixels as bytes B, G, R, X; None when unreadable."""
-        image = self.x11.XGetImage(self.display, window, x, y, width, height, ALL_PLANES,
-                                   Z_PIXMAP)
-        if not image:
-            return None
-        data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * height)
-        self.x11.XDestroyImage(image)
-        return data
+        pixels = screen.window_pixels(self.x11, self.display, window, x, y, width, height)
+        return None if pixels is None else pixels[0]
 
     def shows_text(self, window):
         """Whether the window shows dark pixels (text) on a light page in its

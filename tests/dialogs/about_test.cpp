@@ -7,7 +7,7 @@
 #include "dialogs/about_link.h"
 #include "platform/gdi.h"
 #include "platform/resources.h"
-#include "res/ui_resources.h"
+#include "tests/res/ui_resource_table.h"
 
 namespace {
 
@@ -41,9 +41,7 @@ TEST(PrepareLinkFont, ForcesUnderlineAndWeightKeepsASetFaceAndHeight) {
 }
 
 TEST(Logo, IsA29By33OneBitBitmap) {
-  std::vector<ResourceEntry> table;
-  AddUiResources(table);
-  InstallResources(table.data(), table.size());
+  InstallUiResources();
   HBITMAP logo = LoadBitmapW(nullptr, MAKEINTRESOURCEW(113));
   ASSERT_NE(logo, nullptr);
   HDC dc = CreateCompatibleDC(nullptr);

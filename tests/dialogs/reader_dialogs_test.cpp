@@ -137,8 +137,6 @@ class FontDialogTest : public ReaderTest {
   }
 };
 
-using AboutBoxTest = FontDialogTest;
-
 // Pixels with a blue cast, the day's selection or focus frame, in a list's
 // rows (left of its scroll bar, whose arrows have one).
 long TintedPixels(const TestPixels& shown) {
@@ -312,6 +310,23 @@ BOOL RecordOpened(HWND, LPCWSTR url) {
 BOOL NoBrowser(HWND, LPCWSTR) { return FALSE; }
 constexpr int kNoControlId = 0xFFFF;  // the About box's texts
 
+class AboutBoxTest : public FontDialogTest {
+ protected:
+  // Opens the About box and clicks its link: whether the box is still open
+  // after.
+  bool AboutStaysOpenAfterItsLinkIsClicked() {
+    bool stillOpen = false;
+    WithDialog([this] { Command(kCmdAbout); },
+               {[](HWND dialog) {
+                  TestClick(GetDlgItem(dialog, kAboutLinkButton), 4, 4);
+                  Pump();
+                },
+                [&](HWND) { stillOpen = true; }},
+               u"Kestro (Vowels)");
+    return stillOpen;
+  }
+};
+
 TEST_F(AboutBoxTest, ClosesWithOkCancelOrEscapeAndReleasesItsFont) {
   Start();
   const struct {
@@ -355,16 +370,8 @@ TEST_F(AboutBoxTest, TheLinkOpensTheSiteAndLeavesTheBoxOpen) {
   Start();
   opened.clear();
   SetShellOpenHook(RecordOpened);
-  bool stillOpen = false;
-  WithDialog([this] { Command(kCmdAbout); },
-             {[](HWND dialog) {
-                TestClick(GetDlgItem(dialog, kAboutLinkButton), 4, 4);
-                Pump();
-              },
-              [&](HWND) { stillOpen = true; }},
-             u"Kestro (Vowels)");
+  EXPECT_TRUE(AboutStaysOpenAfterItsLinkIsClicked());
   SetShellOpenHook(nullptr);
-  EXPECT_TRUE(stillOpen);
   EXPECT_EQ(opened, std::vector<std::u16string>{kMakerSite});
 }
 
@@ -372,17 +379,9 @@ TEST_F(AboutBoxTest, WithoutABrowserABoxShowsTheAddressAndTheBoxStaysOpen) {
   Start();
   SetShellOpenHook(NoBrowser);
   const MessageLog boxes;
-  bool stillOpen = false;
-  WithDialog([this] { Command(kCmdAbout); },
-             {[](HWND dialog) {
-                TestClick(GetDlgItem(dialog, kAboutLinkButton), 4, 4);
-                Pump();
-              },
-              [&](HWND) { stillOpen = true; }},
-             u"Kestro (Vowels)");
+  EXPECT_TRUE(AboutStaysOpenAfterItsLinkIsClicked());
   Command(kCmdCheckForUpdates);
   SetShellOpenHook(nullptr);
-  EXPECT_TRUE(stillOpen);
   ASSERT_EQ(boxes.texts().size(), 2u);
   for (const auto& [text, address] : {std::pair{boxes.texts()[0], std::u16string(kMakerSite)},
                                       std::pair{boxes.texts()[1], UpdateUrl()}}) {

@@ -30,32 +30,57 @@ class XImage(ctypes.Structure):
                 ("bits_per_pixel", ctypes.c_int)]
 
 
+def x11_library():
+    """libX11 with the calls that open the display and read a window's pixels
+    declared."""
+    x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XGetImage.restype = ctypes.POINTER(XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XDestroyImage.argtypes = [ctypes.POINTER(XImage)]
+    return x11
+
+
+def open_display(x11):
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("cannot open the display")
+    return display
+
+
+def window_pixels(x11, display, window, x, y, width, height):
+    """The area's pixels as rows of B, G, R, X bytes, and a row's length in
+    bytes; None when the area is unreadable or not 24-bit colour."""
+    z_pixmap, all_planes = 2, 0xFFFFFFFF
+    image = x11.XGetImage(display, window, x, y, width, height, all_planes, z_pixmap)
+    if not image:
+        return None
+    stride = image.contents.bytes_per_line
+    data = None
+    if image.contents.bits_per_pixel == 32:
+        data = ctypes.string_at(image.contents.data, stride * height), stride
+    x11.XDestroyImage(image)
+    return data
+
+
 class Screen:
     """The screen's pixels as (r, g, b), read once."""
 
     def __init__(self):
-        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x11 = x11_library()
         x11.XDisplayWidth.argtypes = x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        x11.XGetImage.restype = ctypes.POINTER(XImage)
-        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        display = x11.XOpenDisplay(None)
-        if not display:
-            sys.exit("cannot open the display")
+        display = open_display(x11)
         self.width = x11.XDisplayWidth(display, 0)
         self.height = x11.XDisplayHeight(display, 0)
-        z_pixmap, all_planes = 2, 0xFFFFFFFF
-        image = x11.XGetImage(display, x11.XDefaultRootWindow(display), 0, 0,
-                              self.width, self.height, all_planes, z_pixmap)
-        if not image or image.contents.bits_per_pixel != 32:
+        pixels = window_pixels(x11, display, x11.XDefaultRootWindow(display), 0, 0,
+                               self.width, self.height)
+        if pixels is None:
             sys.exit("the screen is not 24-bit colour")
-        stride = image.contents.bytes_per_line
-        self.bgrx = ctypes.string_at(image.contents.data, stride * self.height)
-        self.stride = stride
+        self.bgrx, self.stride = pixels
 
     def rgb(self, x, y):
         i = y * self.stride + 4 * x

@@ -22,38 +22,13 @@ for tool in swaymsg wtype grim wl-paste python3; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh)"; exit 1; }
 done
 
-work=$(mktemp -d)
+source "$here/journey_common.sh"
 chmod 755 "$work"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/reader.log" ] && sed 's/^/  reader: /' "$work/reader.log"
-  [ -f "$work/sway.log" ] && tail -n 5 "$work/sway.log" | sed "s/^/  sway: /"
-  exit 1
-}
-
-wait_for() {
-  local tries=$(($1 * 10)); shift
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
 
 runtime="$work/runtime"
 settings="$work/config/Lumarith/registry.reg"
 mkdir -m 700 "$runtime"
-mkdir -p "$(dirname "$settings")"
-printf '%s\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Lumarith\Kestro (Vowels)]' \
-  '"FontName"="Ezra SIL"' >"$settings"
+store_settings '"FontName"="Ezra SIL"'
 # As GNOME and KDE do, a window activated with a valid token comes in front.
 printf '%s\n' 'output HEADLESS-1 resolution 1024x768' 'default_border none' \
   'focus_on_window_activation smart' >"$work/sway.conf"

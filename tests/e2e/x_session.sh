@@ -11,30 +11,7 @@ for tool in openbox xdotool xprop xclip; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/setup.sh)"; exit 1; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -f "$work/reader.log" ] && sed 's/^/  reader: /' "$work/reader.log"
-  exit 1
-}
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local tries=$(($1 * 10)); shift
-  until "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/journey_common.sh"
 
 # The X server picks a free display and writes its number.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -52,12 +29,6 @@ export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLA
 export LSAN_OPTIONS="suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 settings="$XDG_CONFIG_HOME/Lumarith/registry.reg"
-
-# Writes a settings file holding the product key with the value lines given.
-store_settings() {
-  mkdir -p "$(dirname "$settings")"
-  printf '%s\n' 'REGEDIT4' '' '[HKEY_CURRENT_USER\Software\Lumarith\Kestro (Vowels)]' "$@" >"$settings"
-}
 
 # Stores a font in the settings unless they name one, so that the start is
 # not a first start (which opens Choose Font before the page).

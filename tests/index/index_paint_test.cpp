@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/resources.h"
-#include "res/ui_resources.h"
 #include "tests/index/index_fixture.h"
+#include "tests/res/ui_resource_table.h"
 #include "text/view.h"
 
 namespace {
@@ -32,12 +32,9 @@ const char* const kDocument[] = {".#####...", ".#...##..", ".#.#.###.", ".#.....
 
 class IndexPaint : public fixture::IndexTest {
  protected:
-  std::vector<ResourceEntry> table;
-
   void SetUp() override {
     IndexTest::SetUp();
-    AddUiResources(table);
-    InstallResources(table.data(), table.size());
+    InstallUiResources();
     AppState.PlusBitmap = LoadBitmapW(nullptr, MAKEINTRESOURCEW(201));
     AppState.MinusBitmap = LoadBitmapW(nullptr, MAKEINTRESOURCEW(202));
     AppState.DocumentBitmap = LoadBitmapW(nullptr, MAKEINTRESOURCEW(203));

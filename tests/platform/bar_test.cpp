@@ -8,8 +8,8 @@
 #include "platform/menu.h"
 #include "platform/shell.h"
 #include "platform/testing.h"
-#include "res/ui_resources.h"
 #include "tests/platform/window_fixture.h"
+#include "tests/res/ui_resource_table.h"
 
 namespace {
 const LPCWSTR kToolTips[] = {nullptr,        u"Previous Article", u"Choose Article", u"Next Article",
@@ -52,12 +52,7 @@ class BarTest : public RecordingWindow {
  protected:
   void SetUp() override {
     RecordingWindow::SetUp();
-    static const std::vector<ResourceEntry> table = [] {
-      std::vector<ResourceEntry> entries;
-      AddUiResources(entries);
-      return entries;
-    }();
-    InstallResources(table.data(), table.size());
+    InstallUiResources();
     Create(WS_VISIBLE | WS_VSCROLL);
     Pump();
   }

@@ -12,8 +12,8 @@
 #include "platform/gdi.h"
 #include "platform/testing.h"
 #include "platform/window.h"
-#include "res/ui_resources.h"
 #include "tests/platform/window_fixture.h"
+#include "tests/res/ui_resource_table.h"
 #include "tests/support/contrast.h"
 
 namespace {
@@ -473,10 +473,7 @@ TEST_F(DialogTest, ADamagedOrMissingTemplateOpensNothing) {
 }
 
 TEST_F(DialogTest, TheChooseSectionTemplateIsAResource) {
-  static std::vector<ResourceEntry> table;
-  table.clear();
-  AddUiResources(table);
-  InstallResources(table.data(), table.size());
+  InstallUiResources();
   HRSRC resource = FindResourceW(nullptr, MAKEINTRESOURCEW(118), RT_DIALOG);
   const std::optional<DialogTemplate> layout =
       DecodeDialogTemplate(LoadResource(nullptr, resource), SizeofResource(nullptr, resource));

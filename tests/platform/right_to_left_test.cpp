@@ -10,8 +10,8 @@
 #include "platform/language.h"
 #include "platform/msgbox.h"
 #include "platform/testing.h"
-#include "res/ui_resources.h"
 #include "tests/platform/window_fixture.h"
+#include "tests/res/ui_resource_table.h"
 
 namespace {
 constexpr int kFaceList = 1001;
@@ -22,12 +22,7 @@ class RightToLeftTest : public RecordingWindow {
  protected:
   void SetUp() override {
     RecordingWindow::SetUp();
-    static const std::vector<ResourceEntry> table = [] {
-      std::vector<ResourceEntry> entries;
-      AddUiResources(entries);
-      return entries;
-    }();
-    InstallResources(table.data(), table.size());
+    InstallUiResources();
   }
   void TearDown() override {
     SetThreadUILanguage(LANG_ENGLISH_US);

@@ -13,23 +13,15 @@
 #include "platform/menu.h"
 #include "platform/resources.h"
 #include "res/ui_resources.h"
+#include "tests/res/ui_resource_table.h"
 
 namespace {
 using Key = std::pair<WORD, WORD>;  // type, id
 
-const std::vector<ResourceEntry>& Table() {
-  static const std::vector<ResourceEntry> table = [] {
-    std::vector<ResourceEntry> entries;
-    AddUiResources(entries);
-    return entries;
-  }();
-  return table;
-}
-
 WORD TypeId(LPCWSTR type) { return static_cast<WORD>(reinterpret_cast<std::uintptr_t>(type)); }
 
 const ResourceEntry* Find(LPCWSTR type, WORD id, LANGID language) {
-  for (const ResourceEntry& entry : Table())
+  for (const ResourceEntry& entry : UiResourceTable())
     if (entry.type == TypeId(type) && entry.id == id && entry.language == language) return &entry;
   return nullptr;
 }
@@ -51,14 +43,14 @@ std::multiset<std::u16string> Placeholders(std::u16string_view text) {
 
 TEST(InterfaceTexts, EveryResourceWithWordsIsThereInBothLanguages) {
   std::set<Key> english, hebrew;
-  for (const ResourceEntry& entry : Table()) {
+  for (const ResourceEntry& entry : UiResourceTable()) {
     if (entry.type == TypeId(RT_MESSAGETABLE)) continue;  // Hebrew only: its keys are English
     if (entry.language == LANG_ENGLISH_US) english.insert({entry.type, entry.id});
     if (entry.language == LANG_HEBREW_IL) hebrew.insert({entry.type, entry.id});
   }
   EXPECT_FALSE(english.empty());
   EXPECT_EQ(english, hebrew) << "English and Hebrew hold the same resources";
-  for (const ResourceEntry& entry : Table()) {
+  for (const ResourceEntry& entry : UiResourceTable()) {
     if (english.count({entry.type, entry.id}) == 0) continue;
     EXPECT_NE(entry.language, LANG_NEUTRAL) << "resource " << entry.type << "/" << entry.id
                                             << " is also there without a language";

@@ -40,6 +40,16 @@ std::vector<std::u16string> HebrewFaces() {
   return faces;
 }
 
+// A view of the reader's text area on the surface, in the face and size given.
+TextView* CreateAreaView(HDC dc, const std::u16string& face, int size) {
+  FontChoice font{};
+  std::copy_n(face.begin(), std::min<std::size_t>(face.size(), 31), font.FontName);
+  font.FontSize = size;
+  font.FontAsciiBase = kUnicodeBase;
+  const RECT area{0, 0, kAreaWidth, kAreaHeight};
+  return CreateView(dc, &area, &font, 100);
+}
+
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 // Article 1 made short: its title, then every paragraph cut to its number
@@ -121,12 +131,7 @@ TEST_F(NumberColumn, NumbersAndTextStayClearOfTheEdgesAndOfEachOther) {
     for (const std::u16string& face : faces) {
       for (int size : {10, 16, 32, 72}) {
         SCOPED_TRACE(testing::Message() << Narrow(face) << " " << size << " px at " << ratio << "x");
-        FontChoice font{};
-        std::copy_n(face.begin(), std::min<std::size_t>(face.size(), 31), font.FontName);
-        font.FontSize = size;
-        font.FontAsciiBase = kUnicodeBase;
-        const RECT area{0, 0, kAreaWidth, kAreaHeight};
-        TextView* view = CreateView(dc, &area, &font, 100);
+        TextView* view = CreateAreaView(dc, face, size);
         auto* text = static_cast<BYTE*>(std::malloc(article.size()));
         std::copy(article.begin(), article.end(), text);
         ASSERT_EQ(LayoutArticle(view, text, LayoutMode::Replace), kLaidOut);
@@ -191,12 +196,7 @@ TEST_F(NumberColumn, EveryArticleGivesItsNumbersTheSameColumn) {
   for (const std::u16string& face : HebrewFaces()) {
     for (int size : {10, 16, 32, 72}) {
       SCOPED_TRACE(testing::Message() << Narrow(face) << " " << size << " px");
-      FontChoice font{};
-      std::copy_n(face.begin(), std::min<std::size_t>(face.size(), 31), font.FontName);
-      font.FontSize = size;
-      font.FontAsciiBase = kUnicodeBase;
-      const RECT area{0, 0, kAreaWidth, kAreaHeight};
-      TextView* view = CreateView(dc, &area, &font, 100);
+      TextView* view = CreateAreaView(dc, face, size);
       std::vector<int> columns;
       for (int number = 1; number <= 12; ++number) {
         ASSERT_EQ(LayoutArticle(view, LoadArticle(number), LayoutMode::Replace), kLaidOut);
