@@ -62,7 +62,9 @@ int ReadingCaret(HWND edit) {
   return std::clamp(length - static_cast<int>(end), 0, length);
 }
 
-bool ShownAsLabel(const ACCESSIBLEINFO& described) { return described.role == AccessibleRole::Label; }
+bool ShownAsLabel(const ACCESSIBLEINFO& described) {
+  return described.role == AccessibleRole::Label;
+}
 
 class EditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
