@@ -8,9 +8,11 @@
 #include "dialogs/font_choice.h"
 #include "dialogs/font_dialog_state.h"
 #include "dialogs/pocket_dialog.h"
+#include "platform/accessible.h"
 #include "platform/button.h"
 #include "platform/gdi.h"
 #include "platform/listbox.h"
+#include "platform/resources.h"
 #include "platform/window.h"
 
 namespace {
@@ -110,6 +112,22 @@ INT_PTR Command(HWND dialog, WPARAM wParam) {
   }
 }
 
+// What a screen reader calls the lists and the sample: the template gives
+// them no label.
+INT_PTR DescribeControl(WPARAM id, ACCESSIBLEINFO* info) {
+  const auto describe = [info](AccessibleRole role, LPCWSTR english) {
+    info->role = role;
+    info->name = LoadMessageText(english);
+    return TRUE;
+  };
+  switch (id) {
+    case kFontFaceList: return describe(AccessibleRole::List, u"Font");
+    case kFontSizeList: return describe(AccessibleRole::List, u"Size");
+    case kFontSampleBox: return describe(AccessibleRole::Label, u"Sample");
+    default: return FALSE;
+  }
+}
+
 // The list is freed here too for a dialog ended from outside (the reader
 // closing), which gets no IDOK or IDCANCEL.
 INT_PTR Destroy() {
@@ -131,6 +149,7 @@ INT_PTR FontDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SIZE: Layout(dialog, lParam); return 0;
     case WM_ACTIVATE: Activate(wParam); return 0;
     case WM_COMMAND: return Command(dialog, wParam);
+    case WM_GETOBJECT: return DescribeControl(wParam, reinterpret_cast<ACCESSIBLEINFO*>(lParam));
     case WM_DESTROY: return Destroy();
     default: return 0;
   }

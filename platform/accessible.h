@@ -18,6 +18,7 @@ enum class AccessibleRole {
   Document,  // read-only text: `text`, `lineStarts`, `characterRects`, `caret`
   List,      // rows: `items`, the one with the focus `focusedItem`
   Link,      // an owner-drawn button that opens `name` (pressing it clicks it)
+  Label,     // a control that only shows its text (a sample): a label named `name`
 };
 
 // What an item is: a row of a list, or a key of an on-screen keyboard (a
@@ -53,10 +54,11 @@ struct ACCESSIBLEINFO {
 };
 
 // Sent by the layer to a window with a client area (wParam 0), and to a
-// dialog about its owner-drawn button (wParam: the button's id). lParam: an
-// ACCESSIBLEINFO* to fill. TRUE when filled; the default (DefWindowProcW)
-// answers FALSE: a plain area named by the window's title, or a button
-// named by its text.
+// dialog about its owner-drawn button, list box or edit control (wParam: the
+// control's id): a list box is a List named `name`, an edit control a Label
+// or, by default, an editable text. lParam: an ACCESSIBLEINFO* to fill. TRUE
+// when filled; the default (DefWindowProcW) answers FALSE: a plain area named
+// by the window's title, a button named by its text, an unnamed list.
 inline constexpr UINT WM_GETOBJECT = 0x003D;
 
 // Events a window reports about its client area (idObject OBJID_CLIENT or

@@ -78,6 +78,10 @@ inline constexpr TextPair kNoBrowserText{
     u"לא ניתן היה לפתוח דפדפן.\n\nכדי לבקר בדף, העתיקו את כתובתו לדפדפן:\n"};
 // The accessible name of the search keyboard's space bar.
 inline constexpr TextPair kSpaceKeyText{u"space", u"רווח"};
+// What a screen reader calls Choose Font's lists and its sample.
+inline constexpr TextPair kFontListText{u"Font", u"גופן"};
+inline constexpr TextPair kSizeListText{u"Size", u"גודל"};
+inline constexpr TextPair kSampleText{u"Sample", u"דוגמה"};
 
 // The layer's own lines on stderr ("%1", "%2", ... are filled in: a file's
 // path, a number, a display's name, the reader's name).

@@ -58,6 +58,7 @@ constexpr const TextPair* kMessageTexts[] = {
     &kNoDisplayText, &kNoXServerText, &kNotAnsweringText, &kSettingsDamagedText,
     &kSettingsLinesText, &kSettingsUnsavedText, &kSettingsLockedText, &kSettingsMovedText,
     &kSettingsStuckText, &kSettingsKeptText, &kNoBrowserText, &kSpaceKeyText,
+    &kFontListText, &kSizeListText, &kSampleText,
     &kSaveFolderText, &kSaveLockFileText, &kSaveNoFreeNameText, &kSaveTooLargeText,
     &kSaveMoveAsideText, &kSaveCreateText, &kSaveWriteText, &kSaveSyncFileText,
     &kSaveCloseText, &kSaveRenameText, &kSaveSyncFolderText,

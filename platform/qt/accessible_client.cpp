@@ -134,11 +134,11 @@ class ClientAccessible : public QAccessibleWidget, public QAccessibleTextInterfa
   }
 
   QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name) {
-      const ACCESSIBLEINFO info = Describe();
-      if (!info.name.empty()) return QString::fromStdU16String(info.name);
-    }
-    return QAccessibleWidget::text(kind);
+    if (kind != QAccessible::Name) return QAccessibleWidget::text(kind);
+    const ACCESSIBLEINFO info = Describe();
+    if (!info.name.empty()) return QString::fromStdU16String(info.name);
+    const Window* record = LookUpWindow(window_);
+    return record != nullptr ? QString::fromStdU16String(record->title) : QString();
   }
 
   QAccessible::State state() const override {

@@ -1,7 +1,9 @@
 // The dialog controls the layer draws itself as a screen reader meets them:
 // buttons (push, radio, and owner-drawn ones the dialog describes, such as a
 // link) named by their text, a radio button's mark as its checked state, and
-// statics as labels. Pressing a button clicks it.
+// statics as labels. Pressing a button clicks it. A list box is the
+// toolkit's list inside a frame: the list is named as the dialog describes
+// it, the frame is a plain filler that never takes the focus itself.
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -34,14 +36,7 @@ bool IsClass(const Window& record, const char16_t* name) {
 
 DWORD ButtonType(const Window& record) { return record.style & BS_TYPEMASK; }
 
-// What the dialog says of its owner-drawn button.
-ACCESSIBLEINFO OwnerDescription(const Window& record) {
-  ACCESSIBLEINFO info;
-  if (SendMessageW(record.parent, WM_GETOBJECT, static_cast<WPARAM>(record.id),
-                   reinterpret_cast<LPARAM>(&info)) == 0)
-    return ACCESSIBLEINFO{};
-  return info;
-}
+ACCESSIBLEINFO OwnerDescription(const Window& record) { return DescribeControl(record.handle); }
 
 class ControlAccessible : public QAccessibleWidget {
  public:
@@ -87,6 +82,19 @@ class ControlAccessible : public QAccessibleWidget {
   HWND control_;
 };
 
+// The frame of a list box: the focus goes on to the list inside.
+class ListFrameAccessible : public QAccessibleWidget {
+ public:
+  explicit ListFrameAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.focusable = false;
+    state.focused = false;
+    return state;
+  }
+};
+
 QAccessible::Role ButtonRole(const Window& record) {
   switch (ButtonType(record)) {
     case BS_AUTORADIOBUTTON: return QAccessible::RadioButton;
@@ -107,9 +115,24 @@ QAccessibleInterface* MakeControlAccessible(QObject* object) {
   if (record == nullptr || record->widget != widget || record->kind != WindowKind::Control)
     return nullptr;
   if (IsClass(*record, u"BUTTON")) return new ControlAccessible(widget, control, ButtonRole(*record));
+  if (IsClass(*record, u"LISTBOX")) return new ListFrameAccessible(widget);
   if (IsClass(*record, u"STATIC") && (record->style & kStaticTypeMask) != SS_BITMAP)
     return new ControlAccessible(widget, control, QAccessible::StaticText);
   return nullptr;
+}
+
+ACCESSIBLEINFO DescribeControl(HWND control) {
+  const Window* record = LookUpWindow(control);
+  ACCESSIBLEINFO info;
+  if (record == nullptr || record->parent == nullptr ||
+      SendMessageW(record->parent, WM_GETOBJECT, static_cast<WPARAM>(record->id),
+                   reinterpret_cast<LPARAM>(&info)) == 0)
+    return ACCESSIBLEINFO{};
+  return info;
+}
+
+void NameAsDescribed(QWidget* view, HWND control) {
+  view->setAccessibleName(QString::fromStdU16String(DescribeControl(control).name));
 }
 
 void RenewAccessible(QWidget* control) {

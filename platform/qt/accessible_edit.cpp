@@ -1,5 +1,6 @@
 // An edit control as a screen reader meets it: an editable text that reads
-// in reading order. The field keeps its text in display order (typing
+// in reading order, or a label named by the dialog where the dialog says the
+// field only shows its text (a sample). The field keeps its text in display order (typing
 // inserts in front of the caret), so the text and the caret are turned
 // round for the reader.
 #include <QAccessible>
@@ -61,6 +62,10 @@ int ReadingCaret(HWND edit) {
   return std::clamp(length - static_cast<int>(end), 0, length);
 }
 
+bool ShownAsLabel(const ACCESSIBLEINFO& described) {
+  return described.role == AccessibleRole::Label;
+}
+
 class EditAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   EditAccessible(QWidget* widget, HWND edit)
@@ -70,14 +75,21 @@ class EditAccessible : public QAccessibleWidget, public QAccessibleTextInterface
     if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
     return QAccessibleWidget::interface_cast(type);
   }
+  QAccessible::Role role() const override {
+    return ShownAsLabel(DescribeControl(edit_)) ? QAccessible::StaticText
+                                                : QAccessible::EditableText;
+  }
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
-    state.editable = true;
+    state.editable = role() == QAccessible::EditableText;
     state.focusable = true;
     return state;
   }
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Value) return ReadingText(edit_);
+    const ACCESSIBLEINFO described = DescribeControl(edit_);
+    if (kind == QAccessible::Name && ShownAsLabel(described))
+      return QString::fromStdU16String(described.name);
     return QAccessibleWidget::text(kind);
   }
 

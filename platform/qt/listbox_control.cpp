@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/listbox.h"
+#include "platform/qt/accessibility.h"
 #include "platform/qt/controls.h"
 #include "platform/qt/strings.h"
 
@@ -111,6 +112,8 @@ class ListBoxWidget : public ControlWidget {
     switch (event->type()) {
       case QEvent::FocusIn: Notify(LBN_SETFOCUS); return false;
       case QEvent::FocusOut: Notify(LBN_KILLFOCUS); return false;
+      // Shown once the dialog is set up: it can name its list now.
+      case QEvent::Show: NameAsDescribed(list_, Handle()); return false;
       case QEvent::KeyPress: return PassDialogKey(static_cast<QKeyEvent*>(event));
       default: return false;
     }

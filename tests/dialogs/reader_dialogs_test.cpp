@@ -19,6 +19,7 @@
 #include "dialogs/maker_site.h"
 #include "dialogs/open_url.h"
 #include "dialogs/font_choice.h"
+#include "platform/accessible.h"
 #include "platform/button.h"
 #include "platform/colour_scheme.h"
 #include "platform/msgbox.h"
@@ -300,6 +301,43 @@ TEST_F(FontDialogTest, FontCommandToolButtonAndCtrlFOpenIt) {
     WithDialog(way.open, {[&](HWND) { ++shown; }});
     EXPECT_EQ(shown, 1) << way.name;
   }
+}
+
+// The template labels neither list nor the sample: the dialog names them, in
+// the interface language; any other control it leaves to the layer.
+TEST_F(FontDialogTest, NamesItsListsAndSampleForAScreenReaderInEachLanguage) {
+  Start();
+  const struct {
+    int id;
+    AccessibleRole role;
+    TextPair name;
+  } kControls[] = {
+      {kFontFaceList, AccessibleRole::List, kFontListText},
+      {kFontSizeList, AccessibleRole::List, kSizeListText},
+      {kFontSampleBox, AccessibleRole::Label, kSampleText},
+  };
+  bool asked = false;
+  WithDialog([this] { Command(kCmdFont); }, {[&](HWND dialog) {
+               asked = true;
+               for (const LANGID language : {LANG_ENGLISH_US, LANG_HEBREW_IL}) {
+                 SetThreadUILanguage(language);
+                 for (const auto& control : kControls) {
+                   ACCESSIBLEINFO info;
+                   EXPECT_EQ(SendMessageW(dialog, WM_GETOBJECT, static_cast<WPARAM>(control.id),
+                                          reinterpret_cast<LPARAM>(&info)),
+                             TRUE);
+                   EXPECT_EQ(info.role, control.role) << control.id;
+                   EXPECT_EQ(info.name, language == LANG_HEBREW_IL ? control.name.hebrew
+                                                                   : control.name.english);
+                 }
+                 ACCESSIBLEINFO radio;
+                 EXPECT_EQ(SendMessageW(dialog, WM_GETOBJECT, kFontBase224Button,
+                                        reinterpret_cast<LPARAM>(&radio)),
+                           FALSE);
+               }
+               SetThreadUILanguage(LANG_ENGLISH_US);
+             }});
+  EXPECT_TRUE(asked);
 }
 
 std::vector<std::u16string> opened;

@@ -237,6 +237,19 @@ def check_font_and_about():
     faces = [node.get_name() for node in walk(dialog) if node.get_role() == Atspi.Role.LIST_ITEM]
     if "Ezra SIL" not in faces:
         fail("Choose Font lists no Ezra SIL among %d items" % len(faces))
+    lists = sorted(node.get_name() for node in walk(dialog) if node.get_role() == Atspi.Role.LIST)
+    if lists != ["Font", "Size"]:
+        fail("Choose Font's lists are named %s, not Font and Size" % lists)
+    unnamed = ["%s in %s" % (node.get_role_name(), node.get_parent().get_role_name())
+               for node in walk(dialog) if not node.get_name()
+               and node.get_state_set().contains(Atspi.StateType.FOCUSABLE)]
+    if unnamed:
+        fail("Choose Font has unnamed focusable objects: %s" % unnamed)
+    samples = [Atspi.Text.get_text(node, 0, -1) for node in walk(dialog)
+               if node.get_role() == Atspi.Role.LABEL and node.get_name() == "Sample"]
+    # The sample shows the alphabet from U+05D0 with the 5D0 encoding.
+    if len(samples) != 1 or sorted(samples[0]) != [chr(0x5D0 + k) for k in range(27)]:
+        fail("Choose Font's sample reads %s, not the 27 letters from U+05D0" % samples)
     key("Escape")
     wait_for("Escape did not close Choose Font", lambda: not first(Atspi.Role.DIALOG))
     key("F1")
@@ -250,7 +263,8 @@ def check_font_and_about():
     link = links[0].get_name()
     key("Escape")
     wait_for("Escape did not close the About box", lambda: not first(Atspi.Role.DIALOG))
-    print("PASS: Choose Font's radio buttons %s; the About box's link %r" % (radios, link))
+    print("PASS: Choose Font's radio buttons %s, lists %s and sample; the About box's link %r"
+          % (radios, lists, link))
 
 
 def check_not_found_alert():
